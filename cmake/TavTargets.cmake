@@ -1,0 +1,62 @@
+# Common settings and helpers for the project's own targets.
+
+# Warnings are errors in our own code; third-party headers come in as SYSTEM includes.
+add_library(tav_warnings INTERFACE)
+target_compile_options(tav_warnings INTERFACE
+  -Wall -Wextra -Werror
+  $<$<COMPILE_LANGUAGE:CXX,OBJCXX>:-Wnon-virtual-dtor>)
+
+# tav_glob(<out> <dir>...): the sources of the given folders (not recursive).
+function(tav_glob out)
+  set(files "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS
+      "${dir}/*.c" "${dir}/*.cpp" "${dir}/*.cc" "${dir}/*.m" "${dir}/*.mm")
+    list(APPEND files ${found})
+  endforeach()
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# tav_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...])
+# One test binary; every TEST in it becomes a CTest test, discovered when CTest runs.
+function(tav_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock_main tav_warnings)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
+  set(props "")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ${props} ${T_PROPERTIES})
+endfunction()
+
+# tav_add_benchmark(<name> SOURCES ... LIBS ...)
+function(tav_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT B_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark tav_warnings)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/bench")
+endfunction()
+
+# tav_add_subdirectories(): every direct subfolder of the current folder that has a
+# CMakeLists.txt, in name order, so that areas of the tree can be added independently.
+function(tav_add_subdirectories)
+  file(GLOB children RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    get_filename_component(dir "${child}" DIRECTORY)
+    add_subdirectory("${dir}")
+  endforeach()
+endfunction()

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The project's one entry point for newcomers and CI.
+#   dev.sh demo                 set up, build, run the demo
+#   dev.sh test [preset ...]    set up, build and run the tests (default: default asan tsan)
+#   dev.sh build [preset]       set up and build (default: default)
+#   dev.sh setup                install what is missing
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$top"
+
+jobs=$(nproc 2>/dev/null || echo 4)
+[ "$jobs" -gt 8 ] && jobs=8
+
+setup() { bash "$top/scripts/setup.sh"; }
+
+build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+}
+
+xvfb_pid=""
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+
+# Windows in tests go to a private Xvfb on a free display number, shut down on exit.
+start_xvfb() {
+  local n
+  for n in $(seq 97 200); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap stop_xvfb EXIT
+    for _ in $(seq 1 100); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    stop_xvfb
+  done
+  echo "dev.sh: could not start Xvfb" >&2
+  return 1
+}
+
+run_tests() {
+  local presets=("$@")
+  [ ${#presets[@]} -gt 0 ] || presets=(default asan tsan)
+  start_xvfb
+  local p
+  for p in "${presets[@]}"; do
+    echo "== $p: build"
+    build "$p"
+    echo "== $p: test"
+    ctest --preset "$p" -j "$jobs"
+  done
+}
+
+run_demo() {
+  build default
+  local demo="$top/build/default/examples/tav_demo"
+  if [ ! -x "$demo" ]; then
+    echo "dev.sh: everything is built; the demo is not part of the tree yet"
+    return 0
+  fi
+  start_xvfb
+  "$demo"
+}
+
+cmd=${1:-}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  setup) setup ;;
+  build) setup; build "${1:-default}" ;;
+  test) setup; run_tests "$@" ;;
+  demo) setup; run_demo ;;
+  *)
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
