@@ -1,24 +1,11 @@
 #include "boundedstr/SafeMemoryAPIs.h"
 
-#include <string.h>
+#ifndef SAFE_MEMORY_INLINE
+#error "the memory routines' external definitions need C99 inline semantics"
+#endif
 
-int memcpy_safe(void* dest, size_t destSize, const void* src, size_t count) {
-  if (dest == NULL || src == NULL) return SAFE_BAD_ARGUMENT;
-  if (count > destSize) return SAFE_TOO_SMALL;
-  memcpy(dest, src, count);
-  return SAFE_OK;
-}
-
-int memmove_safe(void* dest, size_t destSize, const void* src, size_t count) {
-  if (dest == NULL || src == NULL) return SAFE_BAD_ARGUMENT;
-  if (count > destSize) return SAFE_TOO_SMALL;
-  memmove(dest, src, count);
-  return SAFE_OK;
-}
-
-int memset_safe(void* dest, size_t destSize, int value, size_t count) {
-  if (dest == NULL) return SAFE_BAD_ARGUMENT;
-  if (count > destSize) return SAFE_TOO_SMALL;
-  memset(dest, value, count);
-  return SAFE_OK;
-}
+/* The external definitions of the header's inline routines, for callers that do not inline them
+   or take their addresses. */
+extern inline int memcpy_safe(void* dest, size_t destSize, const void* src, size_t count);
+extern inline int memmove_safe(void* dest, size_t destSize, const void* src, size_t count);
+extern inline int memset_safe(void* dest, size_t destSize, int value, size_t count);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's one entry point for newcomers and CI.
 #   dev.sh demo                 set up, build, run the demo
-#   dev.sh test [preset ...]    set up, build and run the tests (default: default asan tsan)
+#   dev.sh test [preset ...]    set up, build and run the tests (default: default asan tsan fuzz;
+#                               fuzz runs each libFuzzer target for TAV_FUZZ_SECONDS, 20)
 #   dev.sh build [preset]       set up and build (default: default)
 #   dev.sh setup                install what is missing
 set -euo pipefail
@@ -51,16 +52,40 @@ start_xvfb() {
   return 1
 }
 
+# Every libFuzzer target runs for a bounded time from an empty corpus; a finding fails the run
+# and leaves its log and the input that triggered it under build/fuzz/runs/<target>/.
+run_fuzzers() {
+  local seconds=${TAV_FUZZ_SECONDS:-20} target name work
+  for target in $(find "$top/build/fuzz/fuzz" -maxdepth 2 -type f -perm -u+x -name '*_fuzzer' | sort); do
+    name=$(basename "$target")
+    work="$top/build/fuzz/runs/$name"
+    rm -rf "$work"
+    mkdir -p "$work/corpus"
+    echo "== fuzz: $name for ${seconds}s"
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
+      "$work/corpus" >"$work/log" 2>&1; then
+      tail -n 60 "$work/log"
+      echo "dev.sh: $name found a fault; see $work" >&2
+      return 1
+    fi
+    grep -E '^(Done|stat::(number_of_executed_units|peak_rss_mb))' "$work/log" || true
+  done
+}
+
 run_tests() {
   local presets=("$@")
-  [ ${#presets[@]} -gt 0 ] || presets=(default asan tsan)
+  [ ${#presets[@]} -gt 0 ] || presets=(default asan tsan fuzz)
   start_xvfb
   local p
   for p in "${presets[@]}"; do
     echo "== $p: build"
     build "$p"
     echo "== $p: test"
-    ctest --preset "$p" -j "$jobs"
+    if [ "$p" = fuzz ]; then
+      run_fuzzers
+    else
+      ctest --preset "$p" -j "$jobs"
+    fi
   done
 }
 
