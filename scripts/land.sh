@@ -14,6 +14,14 @@ exec 9>"$(git rev-parse --git-common-dir)/land.lock"
 echo "land.sh: waiting for the landing lock"
 flock 9
 git rebase main
+# What the tests see must be what lands: files that git does not track would make a build
+# pass here that fails on a clean clone.
+untracked=$(git status --porcelain --untracked-files=normal | grep '^??' || true)
+if [ -n "$untracked" ]; then
+  echo "land.sh: untracked files in the worktree; commit them, remove them or ignore them:" >&2
+  echo "$untracked" >&2
+  exit 2
+fi
 bash scripts/dev.sh test "$@"
 git -C "$main_tree" merge --ff-only "$branch"
 echo "land.sh: $branch landed on main at $(git rev-parse --short HEAD)"
