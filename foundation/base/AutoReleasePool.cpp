@@ -1,0 +1,105 @@
+#include "foundation/base/AutoReleasePool.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "foundation/base/IKTException.h"
+#include "foundation/base/IKTType.h"
+#include "foundation/base/KTOutOfMemory.h"
+#include "foundation/impl/KTProtector.h"
+
+namespace ktfoundation {
+namespace base {
+
+static_assert(sizeof(void*) * (1 + AutoReleasePool::kSlotsPerBlock) == 1024,
+              "a block is a link and 127 slots: 1024 bytes");
+
+AutoReleasePool::AutoReleasePool(AutoReleasePool* parent)
+    : count_(0), fill_(0), open_(true), current_(&first_), parent_(parent) {
+  first_.next = nullptr;
+}
+
+AutoReleasePool::~AutoReleasePool() {
+  try {
+    Drain();
+  } catch (const IKTException& e) {
+    impl::KTProtector::Unexpected("ktfoundation::base::AutoReleasePool::~AutoReleasePool()", e);
+  } catch (const std::exception& e) {
+    impl::KTProtector::Unexpected("ktfoundation::base::AutoReleasePool::~AutoReleasePool()", e);
+  } catch (...) {
+    impl::KTProtector::Unexpected("ktfoundation::base::AutoReleasePool::~AutoReleasePool()");
+  }
+  thread::TLS::Get()->poolEntry = parent_;
+}
+
+AutoReleasePool* AutoReleasePool::Current() {
+  return static_cast<AutoReleasePool*>(thread::TLS::Get()->poolEntry);
+}
+
+void AutoReleasePool::Dispose() {
+  if (parent_ != nullptr) {
+    delete this;
+    return;
+  }
+  open_ = false;
+  Drain();
+}
+
+void AutoReleasePool::TlsFinalize() { delete this; }
+
+void AutoReleasePool::Add(IKTType* object) {
+  AutoReleasePool* pool = Current();
+  if (pool != nullptr) pool->Put(object);
+}
+
+void AutoReleasePool::Put(IKTType* object) {
+  if (current_ == nullptr) {
+    object->Release();
+    return;
+  }
+  if (fill_ == kSlotsPerBlock) {
+    Block* block = static_cast<Block*>(malloc(sizeof(Block)));
+    if (block == nullptr) KTOutOfMemory::Throw();
+    block->next = current_;
+    current_ = block;
+    fill_ = 0;
+  }
+  current_->slots[fill_++] = object;
+  ++count_;
+}
+
+void AutoReleasePool::Drain() {
+  Block* block = current_;
+  uint16_t fill = fill_;
+  current_ = nullptr;
+  std::exception_ptr failure;
+  try {
+    // Pools opened on this thread after this one go first, innermost first.
+    for (AutoReleasePool* inner = Current(); inner != nullptr && inner != this; inner = Current()) {
+      delete inner;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  while (block != nullptr) {
+    for (uint16_t i = 0; i < fill; ++i) {
+      try {
+        block->slots[i]->Release();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+    Block* next = block->next;
+    if (block != &first_) free(block);
+    block = next;
+    fill = kSlotsPerBlock;
+  }
+  count_ = 0;
+  fill_ = 0;
+  first_.next = nullptr;
+  current_ = &first_;
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace base
+}  // namespace ktfoundation

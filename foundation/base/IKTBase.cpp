@@ -1,0 +1,7 @@
+#include "foundation/base/IKTBase.h"
+
+namespace ktfoundation {
+
+IKTBase::~IKTBase() = default;
+
+}  // namespace ktfoundation

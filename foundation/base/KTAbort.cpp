@@ -1,0 +1,16 @@
+#include "foundation/base/KTAbort.h"
+
+#include <cstdarg>
+
+#include "foundation/base/exception_throw.h"
+
+namespace ktfoundation {
+namespace base {
+
+// Out of line, so that the frame it leaves out of the trace is really there.
+__attribute__((noinline)) KTAbort::KTAbort(data::IKTString* message) : KTException(message, 0) {}
+
+void KTAbort::Throw(const char* format, ...) { KT_THROW_FORMATTED(KTAbort, format); }
+
+}  // namespace base
+}  // namespace ktfoundation

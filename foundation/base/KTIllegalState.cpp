@@ -1,0 +1,17 @@
+#include "foundation/base/KTIllegalState.h"
+
+#include <cstdarg>
+
+#include "foundation/base/exception_throw.h"
+
+namespace ktfoundation {
+namespace base {
+
+// Out of line, so that the frame it leaves out of the trace is really there.
+__attribute__((noinline)) KTIllegalState::KTIllegalState(data::IKTString* message)
+    : KTException(message, 0) {}
+
+void KTIllegalState::Throw(const char* format, ...) { KT_THROW_FORMATTED(KTIllegalState, format); }
+
+}  // namespace base
+}  // namespace ktfoundation

@@ -1,0 +1,31 @@
+#include "foundation/base/VMAlloc.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "foundation/base/KTOutOfMemory.h"
+#include "foundation/base/KTUnsupportedOperation.h"
+
+namespace ktfoundation {
+namespace base {
+
+void* VMAlloc::Allocate(size_t size) {
+  // valloc is posix_memalign with the page size; glibc's valloc is obsolete.
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* block = nullptr;
+  if (posix_memalign(&block, page, size) != 0 || (block == nullptr && size != 0)) {
+    KTOutOfMemory::Throw();
+  }
+  return block;
+}
+
+void VMAlloc::Deallocate(void* block) { free(block); }
+
+void* VMAlloc::Reallocate(void*, size_t) {
+  KTUnsupportedOperation::Throw(
+      "virtual void *ktfoundation::base::VMAlloc::Reallocate(void *, size_t)");
+}
+
+}  // namespace base
+}  // namespace ktfoundation

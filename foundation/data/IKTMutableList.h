@@ -1,0 +1,32 @@
+// The growable list. Every mutator answers the list itself.
+#pragma once
+
+#include "foundation/data/IKTList.h"
+
+namespace ktfoundation {
+namespace data {
+
+class IKTMutableList : public IKTList {
+ public:
+  // Appends the elements (none null), each retained.
+  virtual IKTMutableList* Add(int32_t count, IKTType** elements) = 0;
+  // Before the element at the index; the index may be the count.
+  virtual IKTMutableList* Insert(int32_t index, IKTType* item) = 0;
+  // Replaces the element at the index.
+  virtual IKTMutableList* Set(int32_t index, IKTType* item) = 0;
+  virtual IKTMutableList* Remove(util::KTRange range) = 0;
+
+  IKTMutableList* Add(IKTType* item) { return Add(1, &item); }
+
+  // The capacity is checked (KTIllegalArgument "size < 0") but not used.
+  static IKTMutableList* List(int32_t capacity);
+  static base::KTRef<IKTMutableList> Create(int32_t capacity);
+
+ protected:
+  IKTMutableList() {}
+  // An immutable snapshot.
+  IKTList* DoCopy() override;
+};
+
+}  // namespace data
+}  // namespace ktfoundation

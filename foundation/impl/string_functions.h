@@ -1,0 +1,19 @@
+// Small text helpers of the string builders.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ktfoundation {
+namespace impl {
+
+// vsnprintf into the buffer; answers its result.
+int KTStrSNPrintf_np(char* buffer, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// ASCII case mapping of n units in place (nothing for n <= 0); never the C locale's, which the
+// embedding browser may change.
+void KTStrToLower_np(uint16_t* units, int32_t n);
+void KTStrToUpper_np(uint16_t* units, int32_t n);
+
+}  // namespace impl
+}  // namespace ktfoundation

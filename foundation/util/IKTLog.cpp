@@ -1,0 +1,28 @@
+#include "foundation/util/IKTLog.h"
+
+#include "foundation/base/KTStaticInstance.h"
+#include "foundation/impl/StdErrorLog.h"
+
+namespace ktfoundation {
+namespace util {
+
+void IKTLog::LogVariadic(Level level, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  try {
+    Log(level, format, arguments);
+  } catch (...) {
+  }
+  va_end(arguments);
+}
+
+const char* IKTLog::LevelName(Level level) {
+  static const char* const kNames[] = {"OFF",  "FATAL", "ERROR", "WARN",
+                                       "INFO", "DEBUG", "TRACE", "ALL"};
+  return level >= kOff && level <= kAll ? kNames[level + 1] : "";
+}
+
+IKTLog* IKTLog::StdErrLog() { return base::KTStaticInstance<impl::StdErrorLog>(); }
+
+}  // namespace util
+}  // namespace ktfoundation
