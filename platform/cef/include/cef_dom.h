@@ -1,0 +1,35 @@
+// CefDOMNode: a node of a frame's document, valid on the renderer thread.
+#ifndef CEF_INCLUDE_CEF_DOM_H_
+#define CEF_INCLUDE_CEF_DOM_H_
+
+#include <map>
+
+#include "include/cef_base.h"
+
+class CefDOMNode : public virtual CefBaseRefCounted {
+ public:
+  typedef std::map<CefString, CefString> AttributeMap;
+  typedef cef_dom_node_type_t Type;
+
+  virtual Type GetType() = 0;
+  virtual bool IsText() = 0;
+  virtual bool IsElement() = 0;
+  // An element that takes typing: a text-like INPUT, a TEXTAREA or a content-editable element.
+  virtual bool IsEditable() = 0;
+  virtual bool IsFormControlElement() = 0;
+  // "text", "textarea", "select-one", "submit" and so on; empty for other nodes.
+  virtual CefString GetFormControlElementType() = 0;
+  virtual bool IsSame(CefRefPtr<CefDOMNode> that) = 0;
+  virtual CefString GetName() = 0;
+  virtual CefRefPtr<CefDOMNode> GetParent() = 0;
+
+  // Upper case for HTML elements; empty for a node that is no element.
+  virtual CefString GetElementTagName() = 0;
+  virtual bool HasElementAttributes() = 0;
+  virtual bool HasElementAttribute(const CefString& attrName) = 0;
+  virtual CefString GetElementAttribute(const CefString& attrName) = 0;
+  virtual void GetElementAttributes(AttributeMap& attrMap) = 0;
+  virtual bool SetElementAttribute(const CefString& attrName, const CefString& value) = 0;
+};
+
+#endif  // CEF_INCLUDE_CEF_DOM_H_

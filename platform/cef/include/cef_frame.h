@@ -1,0 +1,29 @@
+// CefFrame: one frame of a browser, with its script context.
+#ifndef CEF_INCLUDE_CEF_FRAME_H_
+#define CEF_INCLUDE_CEF_FRAME_H_
+
+#include "include/cef_base.h"
+
+class CefBrowser;
+class CefV8Context;
+
+class CefFrame : public virtual CefBaseRefCounted {
+ public:
+  // False once its browser is gone.
+  virtual bool IsValid() = 0;
+  // Runs |code| in the frame's context; an exception it throws is dropped.
+  virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url,
+                                 int start_line) = 0;
+  virtual bool IsMain() = 0;
+  virtual bool IsFocused() = 0;
+  virtual CefString GetName() = 0;
+  // Unique within the process, and stable for the frame's life.
+  virtual int64 GetIdentifier() = 0;
+  virtual CefRefPtr<CefFrame> GetParent() = 0;
+  virtual CefString GetURL() = 0;
+  virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
+  // The frame's current context; an invalid context after it was released.
+  virtual CefRefPtr<CefV8Context> GetV8Context() = 0;
+};
+
+#endif  // CEF_INCLUDE_CEF_FRAME_H_

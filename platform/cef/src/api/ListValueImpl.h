@@ -1,0 +1,62 @@
+// The list value of the API: null, bool, int, double and string entries.
+#ifndef TAV_PLATFORM_CEF_SRC_API_LISTVALUEIMPL_H_
+#define TAV_PLATFORM_CEF_SRC_API_LISTVALUEIMPL_H_
+
+#include <variant>
+#include <vector>
+
+#include "include/cef_values.h"
+
+namespace tav::cef {
+
+class ListValueImpl : public CefListValue {
+ public:
+  typedef std::variant<std::monostate, bool, int, double, CefString> Entry;
+
+  ListValueImpl() = default;
+  explicit ListValueImpl(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
+  void SetOwned(bool owned) { owned_ = owned; }
+
+  bool IsValid() override { return true; }
+  bool IsOwned() override { return owned_; }
+  bool IsReadOnly() override { return read_only_; }
+  bool IsSame(CefRefPtr<CefListValue> that) override { return that.get() == this; }
+  bool IsEqual(CefRefPtr<CefListValue> that) override;
+  CefRefPtr<CefListValue> Copy() override { return new ListValueImpl(entries_); }
+
+  bool SetSize(size_t size) override;
+  size_t GetSize() override { return entries_.size(); }
+  bool Clear() override;
+  bool Remove(size_t index) override;
+  CefValueType GetType(size_t index) override;
+
+  bool GetBool(size_t index) override;
+  int GetInt(size_t index) override;
+  double GetDouble(size_t index) override;
+  CefString GetString(size_t index) override;
+
+  bool SetNull(size_t index) override { return Set(index, std::monostate()); }
+  bool SetBool(size_t index, bool value) override { return Set(index, value); }
+  bool SetInt(size_t index, int value) override { return Set(index, value); }
+  bool SetDouble(size_t index, double value) override { return Set(index, value); }
+  bool SetString(size_t index, const CefString& value) override { return Set(index, value); }
+
+ private:
+  bool Set(size_t index, Entry entry);
+  const Entry* At(size_t index) const {
+    return index < entries_.size() ? &entries_[index] : nullptr;
+  }
+
+  std::vector<Entry> entries_;
+  bool read_only_ = false;
+  bool owned_ = false;
+
+  IMPLEMENT_REFCOUNTING(ListValueImpl);
+};
+
+}  // namespace tav::cef
+
+#endif  // TAV_PLATFORM_CEF_SRC_API_LISTVALUEIMPL_H_

@@ -1,0 +1,404 @@
+#include "tav_cef/RenderProcessDriver.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "src/driver/ChildProcess.h"
+#include "src/wire/FrameChannel.h"
+#include "src/wire/protocol.h"
+#include "src/wire/wire_json.h"
+
+extern char** environ;
+
+namespace tav::cef {
+namespace {
+
+typedef rapidjson::Document::AllocatorType Allocator;
+
+std::vector<std::string> Environment(const std::map<std::string, std::string>& additions) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (!additions.count(name)) env.push_back(text);
+  }
+  for (const auto& addition : additions) env.push_back(addition.first + "=" + addition.second);
+  return env;
+}
+
+rapidjson::Value ArgumentsToJson(const std::vector<MessageValue>& args, Allocator& allocator) {
+  rapidjson::Value array(rapidjson::kArrayType);
+  for (const MessageValue& arg : args) {
+    rapidjson::Value value;
+    switch (arg.type()) {
+      case MessageValue::Type::kNull:
+        break;
+      case MessageValue::Type::kBool:
+        value.SetBool(arg.AsBool());
+        break;
+      case MessageValue::Type::kInt:
+        value.SetInt(arg.AsInt());
+        break;
+      case MessageValue::Type::kDouble:
+        value.SetDouble(arg.AsDouble());
+        break;
+      case MessageValue::Type::kString:
+        value = wire::String(arg.AsString(), allocator);
+        break;
+    }
+    array.PushBack(value, allocator);
+  }
+  return array;
+}
+
+std::vector<MessageValue> ArgumentsFromJson(const rapidjson::Value* array) {
+  std::vector<MessageValue> args;
+  if (!array || !array->IsArray()) return args;
+  for (const rapidjson::Value& value : array->GetArray()) {
+    if (value.IsBool()) {
+      args.emplace_back(value.GetBool());
+    } else if (value.IsInt()) {
+      args.emplace_back(value.GetInt());
+    } else if (value.IsNumber()) {
+      args.emplace_back(value.GetDouble());
+    } else if (value.IsString()) {
+      args.emplace_back(std::string(value.GetString(), value.GetStringLength()));
+    } else {
+      args.emplace_back(nullptr);
+    }
+  }
+  return args;
+}
+
+// The reply's error, thrown as a DriverError.
+void ThrowOnError(const rapidjson::Document& reply, const std::string& what) {
+  const std::string error = wire::GetString(reply, "error");
+  if (!error.empty()) throw DriverError(what + ": " + error);
+}
+
+}  // namespace
+
+std::string Switch(const std::string& name, const std::string& value) {
+  return "--" + name + "=" + value;
+}
+
+std::string FinalCommandLine::GetSwitchValue(const std::string& name) const {
+  const auto found = switches.find(name);
+  return found == switches.end() ? std::string() : found->second;
+}
+
+// What the reader thread files; guarded by its mutex.
+struct RenderProcessDriver::Inbox {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<int64_t, std::string> replies;
+  std::deque<ProcessMessage> messages;
+  std::deque<ConsoleMessage> console;
+  std::optional<std::string> command_line;
+  bool ended = false;
+};
+
+struct RenderProcessDriver::Outgoing {
+  explicit Outgoing(const char* op) : document(rapidjson::kObjectType) {
+    document.AddMember("op", rapidjson::StringRef(op), document.GetAllocator());
+  }
+  Outgoing& Add(const char* name, rapidjson::Value value) {
+    document.AddMember(rapidjson::StringRef(name), value, document.GetAllocator());
+    return *this;
+  }
+  Outgoing& Add(const char* name, const std::string& text) {
+    return Add(name, wire::String(text, document.GetAllocator()));
+  }
+  rapidjson::Document document;
+};
+
+RenderProcessDriver::RenderProcessDriver(LaunchOptions options)
+    : options_(std::move(options)), inbox_(std::make_unique<Inbox>()) {
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+    throw DriverError("cannot make the channel's socket pair");
+  }
+  channel_ = std::make_unique<FrameChannel>(fds[0]);
+  std::vector<std::string> argv{options_.executable};
+  argv.insert(argv.end(), options_.arguments.begin(), options_.arguments.end());
+  argv.push_back(Switch(kChannelSwitch, std::to_string(fds[1])));
+  try {
+    child_ = std::make_unique<ChildProcess>(options_.executable, argv,
+                                            Environment(options_.environment), fds[1]);
+  } catch (...) {
+    close(fds[1]);
+    throw;
+  }
+  // Only the child holds its end now, so its end of the stream is the child's end.
+  close(fds[1]);
+  reader_ = std::thread(&RenderProcessDriver::Read, this);
+}
+
+RenderProcessDriver::~RenderProcessDriver() {
+  child_.reset();  // kills it when it still runs
+  channel_->Shutdown();
+  reader_.join();
+}
+
+pid_t RenderProcessDriver::pid() const { return child_->pid(); }
+
+void RenderProcessDriver::Read() {
+  std::string payload;
+  while (channel_->Receive(&payload)) {
+    rapidjson::Document frame;
+    if (!wire::Parse(payload, &frame)) continue;
+    const std::string op = wire::GetString(frame, "op");
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    if (op == protocol::kReply) {
+      inbox_->replies[wire::GetInt64(frame, "id")] = payload;
+    } else if (op == protocol::kMessage) {
+      inbox_->messages.push_back(
+          {wire::GetString(frame, "name"), ArgumentsFromJson(wire::Find(frame, "args"))});
+    } else if (op == protocol::kConsole) {
+      inbox_->console.push_back({wire::GetInt64(frame, "frame"), wire::GetString(frame, "level"),
+                                 wire::GetString(frame, "text")});
+    } else if (op == protocol::kCommandLine) {
+      inbox_->command_line = payload;
+    }
+    inbox_->changed.notify_all();
+  }
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  inbox_->ended = true;
+  inbox_->changed.notify_all();
+}
+
+void RenderProcessDriver::Send(const Outgoing& frame, const std::string& what) {
+  if (!channel_->Send(wire::Serialize(frame.document))) ThrowEnded(what);
+}
+
+std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what) {
+  const int64_t id = next_id_++;
+  request.Add("id", rapidjson::Value(static_cast<int64_t>(id)));
+  Send(request, what);
+  std::unique_lock<std::mutex> lock(inbox_->mutex);
+  const bool came = inbox_->changed.wait_for(
+      lock, options_.timeout, [&] { return inbox_->replies.count(id) || inbox_->ended; });
+  const auto reply = inbox_->replies.find(id);
+  if (reply != inbox_->replies.end()) {
+    std::string payload = std::move(reply->second);
+    inbox_->replies.erase(reply);
+    return payload;
+  }
+  lock.unlock();
+  if (!came) {
+    throw DriverError(what + ": no answer within " + std::to_string(options_.timeout.count()) +
+                      " ms; the render process (pid " + std::to_string(pid()) +
+                      ") hangs or is busy");
+  }
+  ThrowEnded(what);
+}
+
+void RenderProcessDriver::ThrowEnded(const std::string& what) {
+  // Its end of the channel closes as it exits: the status follows at once, unless the process
+  // closed the channel and went on.
+  const std::optional<ExitStatus> status = child_->Wait(std::chrono::seconds(2));
+  throw DriverError(what + ": the render process (pid " + std::to_string(pid()) + ") " +
+                    (status ? status->Describe() : "closed its channel and still runs"));
+}
+
+const FinalCommandLine& RenderProcessDriver::CommandLine() {
+  if (command_line_) return *command_line_;
+  std::string payload;
+  {
+    std::unique_lock<std::mutex> lock(inbox_->mutex);
+    inbox_->changed.wait_for(lock, options_.timeout,
+                             [&] { return inbox_->command_line.has_value() || inbox_->ended; });
+    if (inbox_->command_line) payload = *inbox_->command_line;
+  }
+  if (payload.empty()) {
+    if (inbox_->ended) ThrowEnded("reading the command line");
+    throw DriverError("reading the command line: not reported within " +
+                      std::to_string(options_.timeout.count()) + " ms");
+  }
+  rapidjson::Document frame;
+  wire::Parse(payload, &frame);
+  FinalCommandLine command_line;
+  command_line.type = wire::GetString(frame, "type");
+  if (const rapidjson::Value* argv = wire::Find(frame, "argv"); argv && argv->IsArray()) {
+    for (const rapidjson::Value& word : argv->GetArray()) {
+      if (word.IsString()) command_line.argv.emplace_back(word.GetString(), word.GetStringLength());
+    }
+  }
+  if (const rapidjson::Value* map = wire::Find(frame, "switches"); map && map->IsObject()) {
+    for (const auto& entry : map->GetObject()) {
+      if (entry.value.IsString()) {
+        command_line.switches[std::string(entry.name.GetString(), entry.name.GetStringLength())] =
+            std::string(entry.value.GetString(), entry.value.GetStringLength());
+      }
+    }
+  }
+  command_line_ = std::move(command_line);
+  return *command_line_;
+}
+
+FrameId RenderProcessDriver::CreateFrame(const std::string& name, FrameId parent,
+                                         const std::string& url) {
+  Outgoing request(protocol::kCreateFrame);
+  request.Add("name", name).Add("parent", rapidjson::Value(static_cast<int64_t>(parent)));
+  request.Add("url", url);
+  rapidjson::Document reply;
+  wire::Parse(Call(request, "creating frame '" + name + "'"), &reply);
+  ThrowOnError(reply, "creating frame '" + name + "'");
+  return wire::GetInt64(reply, "frame");
+}
+
+ScriptResult RenderProcessDriver::Eval(FrameId frame, const std::string& code,
+                                       const std::string& url, int start_line) {
+  Outgoing request(protocol::kEval);
+  request.Add("frame", rapidjson::Value(static_cast<int64_t>(frame))).Add("code", code);
+  request.Add("url", url).Add("line", rapidjson::Value(start_line));
+  const std::string what = "running a script in frame " + std::to_string(frame);
+  rapidjson::Document reply;
+  wire::Parse(Call(request, what), &reply);
+  ThrowOnError(reply, what);
+  ScriptResult result;
+  result.ok = wire::GetBool(reply, "ok");
+  result.text = wire::GetString(reply, "text");
+  result.json = wire::GetString(reply, "json");
+  result.exception = wire::GetString(reply, "exception");
+  result.line = static_cast<int>(wire::GetInt64(reply, "line"));
+  return result;
+}
+
+bool RenderProcessDriver::DeliverProcessMessage(const ProcessMessage& message,
+                                                cef_process_id_t source) {
+  Outgoing request(protocol::kDeliver);
+  request.Add("source", rapidjson::Value(static_cast<int>(source))).Add("name", message.name);
+  request.Add("args", ArgumentsToJson(message.args, request.document.GetAllocator()));
+  const std::string what = "delivering " + message.name;
+  rapidjson::Document reply;
+  wire::Parse(Call(request, what), &reply);
+  ThrowOnError(reply, what);
+  return wire::GetBool(reply, "handled");
+}
+
+bool RenderProcessDriver::Focus(FrameId frame, const std::string& element_id) {
+  Outgoing request(protocol::kFocus);
+  request.Add("frame", rapidjson::Value(static_cast<int64_t>(frame))).Add("element", element_id);
+  const std::string what = "focusing '" + element_id + "'";
+  rapidjson::Document reply;
+  wire::Parse(Call(request, what), &reply);
+  ThrowOnError(reply, what);
+  return wire::GetBool(reply, "found");
+}
+
+void RenderProcessDriver::ClearFocus() {
+  Outgoing request(protocol::kClearFocus);
+  Call(request, "clearing the focus");
+}
+
+bool RenderProcessDriver::ReleaseContext(FrameId frame) {
+  Outgoing request(protocol::kReleaseContext);
+  request.Add("frame", rapidjson::Value(static_cast<int64_t>(frame)));
+  const std::string what = "releasing the context of frame " + std::to_string(frame);
+  rapidjson::Document reply;
+  wire::Parse(Call(request, what), &reply);
+  ThrowOnError(reply, what);
+  return wire::GetBool(reply, "released");
+}
+
+void RenderProcessDriver::SetSendProcessMessageResult(bool result) {
+  Outgoing request(protocol::kSendResult);
+  request.Add("value", rapidjson::Value(result));
+  Call(request, "setting what SendProcessMessage answers");
+}
+
+std::optional<ProcessMessage> RenderProcessDriver::WaitForProcessMessage(
+    std::chrono::milliseconds limit) {
+  {
+    std::unique_lock<std::mutex> lock(inbox_->mutex);
+    inbox_->changed.wait_for(lock, limit,
+                             [&] { return !inbox_->messages.empty() || inbox_->ended; });
+    if (!inbox_->messages.empty()) {
+      ProcessMessage message = std::move(inbox_->messages.front());
+      inbox_->messages.pop_front();
+      return message;
+    }
+    if (!inbox_->ended) return std::nullopt;
+  }
+  ThrowEnded("waiting for a process message");
+}
+
+std::vector<ProcessMessage> RenderProcessDriver::TakeProcessMessages() {
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  std::vector<ProcessMessage> messages(inbox_->messages.begin(), inbox_->messages.end());
+  inbox_->messages.clear();
+  return messages;
+}
+
+std::optional<ConsoleMessage> RenderProcessDriver::WaitForConsoleMessage(
+    std::chrono::milliseconds limit) {
+  {
+    std::unique_lock<std::mutex> lock(inbox_->mutex);
+    inbox_->changed.wait_for(lock, limit,
+                             [&] { return !inbox_->console.empty() || inbox_->ended; });
+    if (!inbox_->console.empty()) {
+      ConsoleMessage message = std::move(inbox_->console.front());
+      inbox_->console.pop_front();
+      return message;
+    }
+    if (!inbox_->ended) return std::nullopt;
+  }
+  ThrowEnded("waiting for a console message");
+}
+
+std::vector<ConsoleMessage> RenderProcessDriver::TakeConsoleMessages() {
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  std::vector<ConsoleMessage> messages(inbox_->console.begin(), inbox_->console.end());
+  inbox_->console.clear();
+  return messages;
+}
+
+void RenderProcessDriver::AwaitChannelEnd() {
+  // The child's end closed when it exited; what it sent before is filed once the reader has
+  // seen the end of the stream.
+  std::unique_lock<std::mutex> lock(inbox_->mutex);
+  inbox_->changed.wait_for(lock, options_.timeout, [&] { return inbox_->ended; });
+}
+
+ExitStatus RenderProcessDriver::Finish(int exit_code) {
+  Outgoing request(protocol::kFinish);
+  request.Add("exit_code", rapidjson::Value(exit_code));
+  // A process that already ended cannot be told; its status is the answer.
+  channel_->Send(wire::Serialize(request.document));
+  const std::optional<ExitStatus> status = child_->Wait(options_.timeout);
+  if (status) {
+    AwaitChannelEnd();
+    return *status;
+  }
+  const ExitStatus killed = Kill();
+  throw DriverError("finishing: the render process (pid " + std::to_string(pid()) +
+                    ") did not end within " + std::to_string(options_.timeout.count()) +
+                    " ms and was killed (" + killed.Describe() + ")");
+}
+
+ExitStatus RenderProcessDriver::WaitForExit(std::chrono::milliseconds limit) {
+  const std::optional<ExitStatus> status = child_->Wait(limit);
+  if (!status) {
+    throw DriverError("the render process (pid " + std::to_string(pid()) + ") still runs after " +
+                      std::to_string(limit.count()) + " ms");
+  }
+  AwaitChannelEnd();
+  return *status;
+}
+
+ExitStatus RenderProcessDriver::Kill() {
+  child_->Kill();
+  const std::optional<ExitStatus> status = child_->Wait(std::chrono::seconds(10));
+  if (!status) {
+    throw DriverError("the render process (pid " + std::to_string(pid()) + ") survived SIGKILL");
+  }
+  AwaitChannelEnd();
+  return *status;
+}
+
+}  // namespace tav::cef

@@ -1,0 +1,49 @@
+// One frame of the render process's browser.
+#ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_FRAMEIMPL_H_
+#define TAV_PLATFORM_CEF_SRC_RUNTIME_FRAMEIMPL_H_
+
+#include <string>
+
+#include "include/cef_frame.h"
+#include "src/runtime/BrowserImpl.h"
+#include "src/runtime/ContextState.h"
+
+namespace tav::cef {
+
+class FrameImpl : public CefFrame {
+ public:
+  FrameImpl(CefRefPtr<BrowserImpl> browser, int64 id, const std::string& name,
+            const std::string& url, CefRefPtr<FrameImpl> parent);
+
+  // The frame's context, live or released; null before it has one and after Detach.
+  ContextState* context() const { return context_.get(); }
+  void SetContext(scoped_refptr<ContextState> context) { context_ = std::move(context); }
+  // The browser has gone: the frame lets go of its context (which refers back to it).
+  void Detach() { context_ = nullptr; }
+
+  bool IsValid() override;
+  void ExecuteJavaScript(const CefString& code, const CefString& script_url,
+                         int start_line) override;
+  bool IsMain() override { return !parent_; }
+  bool IsFocused() override;
+  CefString GetName() override { return name_; }
+  int64 GetIdentifier() override { return id_; }
+  CefRefPtr<CefFrame> GetParent() override { return parent_; }
+  CefString GetURL() override { return url_; }
+  CefRefPtr<CefBrowser> GetBrowser() override;
+  CefRefPtr<CefV8Context> GetV8Context() override;
+
+ private:
+  const CefRefPtr<BrowserImpl> browser_;
+  const int64 id_;
+  const CefString name_;
+  const CefString url_;
+  const CefRefPtr<FrameImpl> parent_;
+  scoped_refptr<ContextState> context_;
+
+  IMPLEMENT_REFCOUNTING(FrameImpl);
+};
+
+}  // namespace tav::cef
+
+#endif  // TAV_PLATFORM_CEF_SRC_RUNTIME_FRAMEIMPL_H_

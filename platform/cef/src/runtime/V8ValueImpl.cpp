@@ -1,0 +1,426 @@
+#include "src/runtime/V8ValueImpl.h"
+
+#include <v8-container.h>
+#include <v8-date.h>
+#include <v8-external.h>
+#include <v8-function.h>
+#include <v8-primitive.h>
+
+#include <cmath>
+
+#include "src/runtime/ContextState.h"
+#include "src/runtime/RenderProcess.h"
+#include "src/runtime/V8ContextImpl.h"
+#include "src/runtime/V8ExceptionImpl.h"
+#include "src/runtime/handler_calls.h"
+
+namespace tav::cef {
+namespace {
+
+typedef V8ValueImpl::Kind Kind;
+
+// The context new objects are made in, with its handle scope open by the caller.
+ContextState* CreationState() {
+  RenderProcess* process = RenderProcess::Current();
+  return process ? process->CurrentState() : nullptr;
+}
+
+}  // namespace
+
+CefRefPtr<V8ValueImpl> V8ValueImpl::From(v8::Local<v8::Value> value, ContextState* current) {
+  if (value.IsEmpty() || value->IsUndefined()) return new V8ValueImpl(Kind::kUndefined);
+  if (value->IsNull()) return new V8ValueImpl(Kind::kNull);
+  if (value->IsBoolean()) return new V8ValueImpl(Kind::kBool, value->IsTrue() ? 1 : 0);
+  if (value->IsInt32()) return new V8ValueImpl(Kind::kInt, value.As<v8::Int32>()->Value());
+  if (value->IsUint32()) return new V8ValueImpl(Kind::kUInt, value.As<v8::Uint32>()->Value());
+  if (value->IsNumber()) return new V8ValueImpl(Kind::kDouble, value.As<v8::Number>()->Value());
+  if (value->IsString()) return new V8ValueImpl(ToCefString(v8::Isolate::GetCurrent(), value));
+
+  ContextState* state = current;
+  Kind kind = Kind::kOther;
+  if (value->IsObject()) {
+    v8::Local<v8::Context> creation;
+    if (value.As<v8::Object>()->GetCreationContext().ToLocal(&creation)) {
+      if (ContextState* owner = ContextState::From(creation)) state = owner;
+    }
+    kind = value->IsDate()       ? Kind::kDate
+           : value->IsFunction() ? Kind::kFunction
+           : value->IsArray()    ? Kind::kArray
+                                 : Kind::kObject;
+  }
+  if (!state) return new V8ValueImpl(Kind::kUndefined);
+  return new V8ValueImpl(kind, new V8Handle(state->isolate(), value, state));
+}
+
+v8::Local<v8::Value> V8ValueImpl::ToV8(v8::Isolate* isolate, CefV8Value* value) {
+  if (!value) return v8::Undefined(isolate);
+  auto* impl = static_cast<V8ValueImpl*>(value);
+  switch (impl->kind_) {
+    case Kind::kUndefined:
+      return v8::Undefined(isolate);
+    case Kind::kNull:
+      return v8::Null(isolate);
+    case Kind::kBool:
+      return v8::Boolean::New(isolate, impl->number_ != 0);
+    case Kind::kInt:
+      return v8::Integer::New(isolate, static_cast<int32_t>(impl->number_));
+    case Kind::kUInt:
+      return v8::Integer::NewFromUnsigned(isolate, static_cast<uint32_t>(impl->number_));
+    case Kind::kDouble:
+      return v8::Number::New(isolate, impl->number_);
+    case Kind::kString:
+      return ToV8String(isolate, impl->string_);
+    default:
+      if (!impl->IsValid()) return v8::Undefined(isolate);
+      return impl->handle_->Get();
+  }
+}
+
+bool V8ValueImpl::IsValid() {
+  RenderProcess* process = RenderProcess::Current();
+  if (!process) return false;
+  if (!handle_) return true;
+  return handle_->isolate() == process->isolate() && !handle_->context()->released();
+}
+
+bool V8ValueImpl::IsUInt() { return kind_ == Kind::kUInt || (kind_ == Kind::kInt && number_ >= 0); }
+
+bool V8ValueImpl::IsSame(CefRefPtr<CefV8Value> that) {
+  if (!that) return false;
+  auto* other = static_cast<V8ValueImpl*>(that.get());
+  if (handle_ || other->handle_) {
+    return handle_ && other->handle_ && IsValid() && other->IsValid() &&
+           *handle_ == *other->handle_;
+  }
+  if (IsDouble() && other->IsDouble()) return number_ == other->number_;
+  if (kind_ != other->kind_) return false;
+  switch (kind_) {
+    case Kind::kBool:
+      return number_ == other->number_;
+    case Kind::kString:
+      return string_ == other->string_;
+    default:
+      return true;  // undefined, null
+  }
+}
+
+int32 V8ValueImpl::GetIntValue() {
+  if (kind_ == Kind::kInt) return static_cast<int32>(number_);
+  if (kind_ == Kind::kUInt) return static_cast<int32>(static_cast<uint32>(number_));
+  return 0;
+}
+
+uint32 V8ValueImpl::GetUIntValue() {
+  if (kind_ == Kind::kInt) return static_cast<uint32>(static_cast<int32>(number_));
+  if (kind_ == Kind::kUInt) return static_cast<uint32>(number_);
+  return 0;
+}
+
+CefTime V8ValueImpl::GetDateValue() {
+  CefTime time;
+  if (kind_ != Kind::kDate || !IsValid()) return time;
+  v8::HandleScope scope(handle_->isolate());
+  const double milliseconds = handle_->Get().As<v8::Date>()->ValueOf();
+  if (std::isfinite(milliseconds)) time.SetDoubleT(milliseconds / 1000.0);
+  return time;
+}
+
+bool V8ValueImpl::ClearException() {
+  exception_ = nullptr;
+  return true;
+}
+
+bool V8ValueImpl::GetObject(v8::Local<v8::Object>* object, v8::Local<v8::Context>* context) {
+  if (!IsObject() || !IsValid()) return false;
+  *object = handle_->Get().As<v8::Object>();
+  *context = handle_->context()->context();
+  return true;
+}
+
+void V8ValueImpl::KeepException(v8::Local<v8::Context> context, const v8::TryCatch& try_catch) {
+  exception_ = V8ExceptionImpl::From(context->GetIsolate(), context, try_catch);
+}
+
+bool V8ValueImpl::HasValue(const CefString& key) {
+  if (!IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  return object->Has(context, ToV8String(isolate, key)).FromMaybe(false);
+}
+
+bool V8ValueImpl::HasValue(int index) {
+  if (index < 0 || !IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  return object->Has(context, static_cast<uint32_t>(index)).FromMaybe(false);
+}
+
+bool V8ValueImpl::DeleteValue(const CefString& key) {
+  if (!IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  return object->Delete(context, ToV8String(isolate, key)).FromMaybe(false);
+}
+
+bool V8ValueImpl::DeleteValue(int index) {
+  if (index < 0 || !IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  return object->Delete(context, static_cast<uint32_t>(index)).FromMaybe(false);
+}
+
+CefRefPtr<CefV8Value> V8ValueImpl::GetValue(const CefString& key) {
+  if (!IsObject() || !IsValid()) return nullptr;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Value> value;
+  if (!object->Get(context, ToV8String(isolate, key)).ToLocal(&value)) {
+    KeepException(context, try_catch);
+    return nullptr;
+  }
+  return From(value, handle_->context());
+}
+
+CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
+  if (index < 0 || !IsObject() || !IsValid()) return nullptr;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Value> value;
+  if (!object->Get(context, static_cast<uint32_t>(index)).ToLocal(&value)) {
+    KeepException(context, try_catch);
+    return nullptr;
+  }
+  return From(value, handle_->context());
+}
+
+bool V8ValueImpl::SetValue(const CefString& key, CefRefPtr<CefV8Value> value,
+                           PropertyAttribute attribute) {
+  if (!value || !value->IsValid() || !IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  const bool done =
+      object
+          ->DefineOwnProperty(context, ToV8String(isolate, key), ToV8(isolate, value.get()),
+                              static_cast<v8::PropertyAttribute>(attribute))
+          .FromMaybe(false);
+  if (try_catch.HasCaught()) KeepException(context, try_catch);
+  return done;
+}
+
+bool V8ValueImpl::SetValue(int index, CefRefPtr<CefV8Value> value) {
+  if (index < 0 || !value || !value->IsValid() || !IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  const bool done = object->Set(context, static_cast<uint32_t>(index), ToV8(isolate, value.get()))
+                        .FromMaybe(false);
+  if (try_catch.HasCaught()) KeepException(context, try_catch);
+  return done;
+}
+
+bool V8ValueImpl::GetKeys(std::vector<CefString>& keys) {
+  if (!IsObject() || !IsValid()) return false;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Array> names;
+  if (!object
+           ->GetOwnPropertyNames(
+               context, static_cast<v8::PropertyFilter>(v8::ONLY_ENUMERABLE | v8::SKIP_SYMBOLS),
+               v8::KeyConversionMode::kConvertToString)
+           .ToLocal(&names)) {
+    return false;
+  }
+  keys.clear();
+  for (uint32_t i = 0; i < names->Length(); ++i) {
+    v8::Local<v8::Value> name;
+    if (names->Get(context, i).ToLocal(&name)) keys.push_back(ToCefString(isolate, name));
+  }
+  return true;
+}
+
+int V8ValueImpl::GetArrayLength() {
+  if (kind_ != Kind::kArray || !IsValid()) return 0;
+  v8::HandleScope scope(handle_->isolate());
+  return static_cast<int>(handle_->Get().As<v8::Array>()->Length());
+}
+
+CefString V8ValueImpl::GetFunctionName() {
+  if (kind_ != Kind::kFunction || !IsValid()) return CefString();
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  return ToCefString(isolate, handle_->Get().As<v8::Function>()->GetName());
+}
+
+CefRefPtr<CefV8Handler> V8ValueImpl::GetFunctionHandler() {
+  if (kind_ != Kind::kFunction || !IsValid()) return nullptr;
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Object> object;
+  v8::Local<v8::Context> context;
+  GetObject(&object, &context);
+  v8::Local<v8::Value> data;
+  if (!object->GetPrivate(context, FunctionDataKey(isolate)).ToLocal(&data) ||
+      !data->IsExternal()) {
+    return nullptr;
+  }
+  return static_cast<FunctionData*>(data.As<v8::External>()->Value())->handler;
+}
+
+CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunction(CefRefPtr<CefV8Value> object,
+                                                   const CefV8ValueList& arguments) {
+  if (kind_ != Kind::kFunction || !IsValid()) return nullptr;
+  ContextState* state = RenderProcess::Current()->CurrentState();
+  CefRefPtr<CefV8Context> context = new V8ContextImpl(state ? state : handle_->context());
+  return ExecuteFunctionWithContext(context, object, arguments);
+}
+
+CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(CefRefPtr<CefV8Context> context,
+                                                              CefRefPtr<CefV8Value> object,
+                                                              const CefV8ValueList& arguments) {
+  if (kind_ != Kind::kFunction || !IsValid() || !context || !context->IsValid()) return nullptr;
+  if (object && !object->IsValid()) return nullptr;
+  for (const CefRefPtr<CefV8Value>& argument : arguments) {
+    if (argument && !argument->IsValid()) return nullptr;
+  }
+  ContextState* state = static_cast<V8ContextImpl*>(context.get())->state();
+  v8::Isolate* isolate = handle_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> v8_context = state->context();
+  v8::Context::Scope context_scope(v8_context);
+  std::vector<v8::Local<v8::Value>> argv;
+  argv.reserve(arguments.size());
+  for (const CefRefPtr<CefV8Value>& argument : arguments) {
+    argv.push_back(ToV8(isolate, argument.get()));
+  }
+  v8::Local<v8::Value> receiver = ToV8(isolate, object.get());
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Value> result;
+  if (!handle_->Get()
+           .As<v8::Function>()
+           ->Call(v8_context, receiver, static_cast<int>(argv.size()), argv.data())
+           .ToLocal(&result)) {
+    KeepException(v8_context, try_catch);
+    return nullptr;
+  }
+  return From(result, state);
+}
+
+}  // namespace tav::cef
+
+CefRefPtr<CefV8Value> CefV8Value::CreateUndefined() {
+  return new tav::cef::V8ValueImpl(tav::cef::V8ValueImpl::Kind::kUndefined);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateNull() {
+  return new tav::cef::V8ValueImpl(tav::cef::V8ValueImpl::Kind::kNull);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateBool(bool value) {
+  return new tav::cef::V8ValueImpl(tav::cef::V8ValueImpl::Kind::kBool, value ? 1 : 0);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateInt(int32 value) {
+  return new tav::cef::V8ValueImpl(tav::cef::V8ValueImpl::Kind::kInt, value);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateUInt(uint32 value) {
+  return new tav::cef::V8ValueImpl(tav::cef::V8ValueImpl::Kind::kUInt, value);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateDouble(double value) {
+  return new tav::cef::V8ValueImpl(tav::cef::V8ValueImpl::Kind::kDouble, value);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateString(const CefString& value) {
+  return new tav::cef::V8ValueImpl(value);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateDate(const CefTime& date) {
+  tav::cef::ContextState* state = tav::cef::CreationState();
+  if (!state) return nullptr;
+  v8::HandleScope scope(state->isolate());
+  v8::Local<v8::Value> value;
+  if (!v8::Date::New(state->context(), date.GetDoubleT() * 1000.0).ToLocal(&value)) return nullptr;
+  return tav::cef::V8ValueImpl::From(value, state);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateObject(CefRefPtr<CefV8Accessor> accessor,
+                                               CefRefPtr<CefV8Interceptor> interceptor) {
+  tav::cef::ContextState* state = tav::cef::CreationState();
+  if (!state || accessor || interceptor) return nullptr;
+  v8::HandleScope scope(state->isolate());
+  return tav::cef::V8ValueImpl::From(v8::Object::New(state->isolate()), state);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateArray(int length) {
+  tav::cef::ContextState* state = tav::cef::CreationState();
+  if (!state) return nullptr;
+  v8::HandleScope scope(state->isolate());
+  return tav::cef::V8ValueImpl::From(v8::Array::New(state->isolate(), length < 0 ? 0 : length),
+                                     state);
+}
+
+CefRefPtr<CefV8Value> CefV8Value::CreateFunction(const CefString& name,
+                                                 CefRefPtr<CefV8Handler> handler) {
+  tav::cef::ContextState* state = tav::cef::CreationState();
+  if (!state || !handler) return nullptr;
+  v8::Isolate* isolate = state->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = state->context();
+  tav::cef::FunctionData* data = state->AddFunction(handler, name);
+  v8::Local<v8::Function> function;
+  if (!v8::Function::New(context, &tav::cef::CallFunctionData, v8::External::New(isolate, data), 0,
+                         v8::ConstructorBehavior::kThrow)
+           .ToLocal(&function)) {
+    return nullptr;
+  }
+  function->SetName(tav::cef::ToV8String(isolate, name));
+  function
+      ->SetPrivate(context, tav::cef::FunctionDataKey(isolate), v8::External::New(isolate, data))
+      .Check();
+  return tav::cef::V8ValueImpl::From(function, state);
+}

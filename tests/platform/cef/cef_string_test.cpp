@@ -1,0 +1,79 @@
+// CefString: UTF-8 and UTF-16 conversions, with U+FFFD for what is ill-formed.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include/internal/cef_string.h"
+
+namespace {
+
+TEST(CefString, ConvertsWellFormedTextBothWays) {
+  const struct {
+    std::string utf8;
+    std::u16string utf16;
+  } cases[] = {
+      {"", u""},
+      {"plain", u"plain"},
+      {"caf\xC3\xA9", u"caf\u00e9"},
+      {"\xE2\x82\xAC", u"\u20ac"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CefString(c.utf8).ToString16(), c.utf16) << c.utf8;
+    EXPECT_EQ(CefString(c.utf16).ToString(), c.utf8) << c.utf8;
+  }
+}
+
+TEST(CefString, IllFormedUtf8BecomesReplacementCharacters) {
+  const struct {
+    std::string utf8;
+    std::u16string utf16;
+  } cases[] = {
+      {"\x80", u"\ufffd"},                                // a lone trail byte
+      {"a\xC3", u"a\ufffd"},                              // cut short
+      {"\xC0\xAF", u"\ufffd\ufffd"},                      // overlong
+      {"\xE0\x80\x80", u"\ufffd\ufffd\ufffd"},            // overlong, three bytes
+      {"\xED\xA0\x80", u"\ufffd\ufffd\ufffd"},            // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\ufffd\ufffd\ufffd\ufffd"},  // beyond U+10FFFF
+      {"\xF0\x9F\x98", u"\ufffd"},                        // one maximal prefix, one replacement
+      {"\xF0\x9F\x98"
+       "A",
+       u"\ufffdA"},
+      {"\xFF"
+       "b",
+       u"\ufffdb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CefString(c.utf8).ToString16(), c.utf16);
+}
+
+TEST(CefString, LoneSurrogatesBecomeReplacementCharacters) {
+  EXPECT_EQ(CefString(std::u16string(1, u'\xD800')).ToString(), "\xEF\xBF\xBD");
+  EXPECT_EQ(CefString(std::u16string(u"a\xDC00"
+                                     "b"))
+                .ToString(),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(CefString(std::u16string(u"\xDBFF\xD800")).ToString(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(CefString, ComparesAndConverts) {
+  const CefString name("evalScript");
+  EXPECT_TRUE(name == "evalScript");
+  EXPECT_TRUE("evalScript" == name);
+  EXPECT_TRUE(name != "EvalScript");
+  EXPECT_TRUE(CefString("a") < CefString("b"));
+  EXPECT_FALSE(name.empty());
+  EXPECT_TRUE(CefString().empty());
+  EXPECT_TRUE(CefString(static_cast<const char*>(nullptr)).empty());
+  EXPECT_EQ(name.length(), 10u);
+  const std::string text = name;
+  EXPECT_EQ(text, "evalScript");
+  EXPECT_EQ(CefString(L"wide \u00e9").ToString(), "wide \xC3\xA9");
+  EXPECT_EQ(CefString("wide \xC3\xA9").ToWString(), L"wide \u00e9");
+  CefString ascii;
+  EXPECT_FALSE(ascii.FromASCII("a\xC3"));
+  EXPECT_EQ(ascii.ToString16(), u"a\ufffd");
+}
+
+}  // namespace
