@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "foundation/base/IKTException.h"
 #include "foundation/base/IKTType.h"
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/impl/KTProtector.h"
@@ -20,15 +19,9 @@ AutoReleasePool::AutoReleasePool(AutoReleasePool* parent)
 }
 
 AutoReleasePool::~AutoReleasePool() {
-  try {
-    Drain();
-  } catch (const IKTException& e) {
-    impl::KTProtector::Unexpected("ktfoundation::base::AutoReleasePool::~AutoReleasePool()", e);
-  } catch (const std::exception& e) {
-    impl::KTProtector::Unexpected("ktfoundation::base::AutoReleasePool::~AutoReleasePool()", e);
-  } catch (...) {
-    impl::KTProtector::Unexpected("ktfoundation::base::AutoReleasePool::~AutoReleasePool()");
-  }
+  // A nested pool lets nothing out: a destructor that raises while it drains ends the process.
+  impl::KTProtector::Guard("ktfoundation::base::AutoReleasePool::~AutoReleasePool()",
+                           [this] { Drain(); });
   thread::TLS::Get()->poolEntry = parent_;
 }
 

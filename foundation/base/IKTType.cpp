@@ -2,11 +2,9 @@
 
 #include <libkern/OSAtomic.h>
 
-#include <exception>
 #include <typeinfo>
 
 #include "foundation/base/AutoReleasePool.h"
-#include "foundation/base/IKTException.h"
 #include "foundation/data/IKTStringAppender.h"
 #include "foundation/impl/KTLiteralCache.h"
 #include "foundation/impl/KTProtector.h"
@@ -50,16 +48,8 @@ void IKTType::Release() {
 
 IKTType* IKTType::AutoRelease() {
   if (IsImmortal()) return this;
-  static const char kWhere[] = "ktfoundation::IKTType *ktfoundation::IKTType::AutoRelease()";
-  try {
-    base::AutoReleasePool::Add(this);
-  } catch (const base::IKTException& e) {
-    impl::KTProtector::Unexpected(kWhere, e);
-  } catch (const std::exception& e) {
-    impl::KTProtector::Unexpected(kWhere, e);
-  } catch (...) {
-    impl::KTProtector::Unexpected(kWhere);
-  }
+  impl::KTProtector::Guard("ktfoundation::IKTType *ktfoundation::IKTType::AutoRelease()",
+                           [this] { base::AutoReleasePool::Add(this); });
   return this;
 }
 

@@ -167,7 +167,7 @@ void FormatSpec::AppendPadded(const uint16_t* units, int32_t length) {
 }
 
 void FormatSpec::Write(Args& arguments) {
-  // Room for the spec without its modifiers plus "ll".
+  // Room for the conversion without its modifiers plus "ll".
   char spec[kMaxSpec + 4];
   switch (conversion_) {
     case 'd':

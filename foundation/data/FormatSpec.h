@@ -43,7 +43,7 @@ class FormatSpec {
   enum Modifiers { kNone, kShort };
 
   void Take(char c);
-  // The spec text for vsnprintf, with the length modifiers made to fit the value passed.
+  // The conversion as vsnprintf gets it, with the length modifiers made to fit the value passed.
   void SystemSpec(char* out, Modifiers modifiers) const;
   void AppendSystem(const char* spec, ...);
   void AppendPadded(const char* text, int32_t length);

@@ -6,6 +6,7 @@
 #include "foundation/base/KTAssert.h"
 #include "foundation/data/MutableString.h"
 #include "foundation/impl/string_functions.h"
+#include "foundation/impl/va_call.h"
 #include "foundation/util/IKTEncoding.h"
 
 namespace ktfoundation {
@@ -76,15 +77,7 @@ IKTMutableString* IKTMutableString::AppendDouble(double value) {
 }
 
 IKTMutableString* IKTMutableString::AppendFormatVariadic(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  try {
-    AppendFormat(format, arguments);
-  } catch (...) {
-    va_end(arguments);
-    throw;
-  }
-  va_end(arguments);
+  KT_VA_CALL(format, arguments, AppendFormat(format, arguments));
   return this;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/impl/KTLiteralCache.h"
 #include "foundation/impl/KTStringBuffer.h"
 #include "foundation/impl/UTF16Builder.h"
+#include "foundation/impl/va_call.h"
 #include "foundation/util/IKTEncoding.h"
 #include "foundation/util/UTF16.h"
 
@@ -250,30 +251,14 @@ KTRef<IKTString> IKTString::CreateWithFormat(const char* format, va_list argumen
 }
 
 IKTString* IKTString::FormatVariadic(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
   KTRef<IKTString> string;
-  try {
-    string = CreateWithFormat(format, arguments);
-  } catch (...) {
-    va_end(arguments);
-    throw;
-  }
-  va_end(arguments);
+  KT_VA_CALL(format, arguments, string = CreateWithFormat(format, arguments));
   return string.AutoRelease();
 }
 
 KTRef<IKTString> IKTString::CreateWithFormatVariadic(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
   KTRef<IKTString> string;
-  try {
-    string = CreateWithFormat(format, arguments);
-  } catch (...) {
-    va_end(arguments);
-    throw;
-  }
-  va_end(arguments);
+  KT_VA_CALL(format, arguments, string = CreateWithFormat(format, arguments));
   return string;
 }
 

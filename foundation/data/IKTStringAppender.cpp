@@ -5,6 +5,7 @@
 #include "foundation/base/KTAssert.h"
 #include "foundation/data/FormatSpec.h"
 #include "foundation/data/IKTString.h"
+#include "foundation/impl/va_call.h"
 #include "foundation/util/IKTEncoding.h"
 
 namespace ktfoundation {
@@ -67,15 +68,7 @@ void IKTStringAppender::AppendFormat(const char* format, va_list arguments) {
 }
 
 void IKTStringAppender::AppendFormatVariadic(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  try {
-    AppendFormat(format, arguments);
-  } catch (...) {
-    va_end(arguments);
-    throw;
-  }
-  va_end(arguments);
+  KT_VA_CALL(format, arguments, AppendFormat(format, arguments));
 }
 
 }  // namespace data

@@ -3,11 +3,9 @@
 
 #include <exception>
 
-namespace ktfoundation {
-namespace base {
-class IKTException;
-}
+#include "foundation/base/IKTException.h"
 
+namespace ktfoundation {
 namespace impl {
 
 // Each writes one FATAL line through the default log, beginning "Fatal error in %s" with `where`
@@ -22,6 +20,20 @@ class KTProtector {
   [[noreturn]] static void Unexpected(const char* where, const std::exception& e) noexcept;
   // "Fatal error in %s".
   [[noreturn]] static void Unexpected(const char* where) noexcept;
+
+  // Runs `body`; whatever it lets out ends the process through the matching Unexpected form.
+  template <typename Body>
+  static void Guard(const char* where, Body&& body) noexcept {
+    try {
+      body();
+    } catch (const base::IKTException& e) {
+      Unexpected(where, e);
+    } catch (const std::exception& e) {
+      Unexpected(where, e);
+    } catch (...) {
+      Unexpected(where);
+    }
+  }
 };
 
 }  // namespace impl

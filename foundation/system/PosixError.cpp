@@ -7,6 +7,7 @@
 #include "foundation/data/IKTString.h"
 #include "foundation/impl/KTLiteralCache.h"
 #include "foundation/impl/UTF16Builder.h"
+#include "foundation/impl/va_call.h"
 #include "foundation/io/KTDiskFull.h"
 #include "foundation/io/KTFileExists.h"
 #include "foundation/io/KTFileNotFound.h"
@@ -56,15 +57,7 @@ void PosixError::Throw(data::IKTString* message, int code) {
 
 void PosixError::Throw(int code, const char* format, ...) {
   impl::UTF16BuilderT<255> text;
-  va_list arguments;
-  va_start(arguments, format);
-  try {
-    text.AppendFormat(format, arguments);
-  } catch (...) {
-    va_end(arguments);
-    throw;
-  }
-  va_end(arguments);
+  KT_VA_CALL(format, arguments, text.AppendFormat(format, arguments));
   text.AppendFormat(" <%d: %s>", code, SystemText(code));
   base::KTRef<data::IKTString> message = text.CreateString(text.Length());
   Throw(message.Get(), code);

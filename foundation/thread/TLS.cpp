@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <cstdlib>
-#include <exception>
 
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/impl/KTProtector.h"
@@ -24,17 +23,10 @@ pthread_key_t RecordKey() {
   return key;
 }
 
+// A finaliser that raises ends the process.
 void Finalize(TLS::Base* entry) noexcept {
-  static const char kWhere[] = "void ktfoundation::thread::DestroyTLS(void *)";
-  try {
-    entry->TlsFinalize();
-  } catch (const base::IKTException& e) {
-    impl::KTProtector::Unexpected(kWhere, e);
-  } catch (const std::exception& e) {
-    impl::KTProtector::Unexpected(kWhere, e);
-  } catch (...) {
-    impl::KTProtector::Unexpected(kWhere);
-  }
+  impl::KTProtector::Guard("void ktfoundation::thread::DestroyTLS(void *)",
+                           [entry] { entry->TlsFinalize(); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "foundation/util/KTLog.h"
 
 #include "foundation/base/KTAssert.h"
+#include "foundation/impl/va_call.h"
 
 namespace ktfoundation {
 namespace util {
@@ -31,16 +32,7 @@ void KTLog::SetDefault(IKTLog* log) {
   IKTType::Release(previous);
 }
 
-#define KT_LOG_AT(level)                      \
-  va_list arguments;                          \
-  va_start(arguments, format);                \
-  try {                                       \
-    Default()->Log(level, format, arguments); \
-  } catch (...) {                             \
-    va_end(arguments);                        \
-    throw;                                    \
-  }                                           \
-  va_end(arguments)
+#define KT_LOG_AT(level) KT_VA_CALL(format, arguments, Default()->Log(level, format, arguments))
 
 void KTLog::Fatal(const char* format, ...) { KT_LOG_AT(IKTLog::kFatal); }
 void KTLog::Error(const char* format, ...) { KT_LOG_AT(IKTLog::kError); }
