@@ -87,6 +87,10 @@ class ServerProxy : public IServerProxy {
   void ResizeContent(uint32_t width, uint32_t height) override;
 
  private:
+  template <typename Send>
+  void Request(const char* failure, Send&& send, long* status = nullptr,
+               const char* function = nullptr);
+
   NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server_;
   std::string extensionId_;
   std::string scaleFactorChangedHandlerId_;
