@@ -97,7 +97,7 @@ int ChannelSession::Run(CefRefPtr<CefApp> app) {
     return 1;
   }
   process_ = &process;
-  std::shared_ptr<RendererThread> thread = process.thread_ptr();
+  RendererThread* thread = &process.thread();
   std::thread reader([this, thread] {
     std::string payload;
     while (channel_.Receive(&payload)) {

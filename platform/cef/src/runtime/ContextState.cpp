@@ -14,7 +14,7 @@ constexpr int kStateIndex = 1;
 
 ContextState::ContextState(RenderProcess* process, CefRefPtr<FrameImpl> frame,
                            v8::Local<v8::Context> context)
-    : RendererBound(process->thread_ptr()),
+    : RendererBound(&process->thread()),
       process_(process),
       frame_(frame),
       isolate_(context->GetIsolate()),

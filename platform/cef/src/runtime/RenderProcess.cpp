@@ -93,7 +93,7 @@ void RenderProcess::Shutdown() {
   isolate_ = nullptr;
   delete allocator_;
   allocator_ = nullptr;
-  thread_.reset();
+  thread_ = nullptr;
 }
 
 void RenderProcess::PumpPlatform() {

@@ -82,7 +82,6 @@ class RenderProcess {
   // --- Services for the runtime's API objects (renderer thread) ---
 
   v8::Isolate* isolate() const { return isolate_; }
-  const std::shared_ptr<RendererThread>& thread_ptr() const { return thread_; }
   BrowserImpl* browser() const { return browser_.get(); }
   PageBindings& bindings() { return *bindings_; }
   // The state of the context current in the isolate, or null.
@@ -106,7 +105,7 @@ class RenderProcess {
   CefRefPtr<CefApp> app_;
   CefRefPtr<CefRenderProcessHandler> handler_;
   Sink* const sink_;
-  std::shared_ptr<RendererThread> thread_;
+  RendererThread* thread_ = nullptr;
   v8::ArrayBuffer::Allocator* allocator_ = nullptr;
   v8::Isolate* isolate_ = nullptr;
   std::unique_ptr<PageBindings> bindings_;

@@ -1,36 +1,37 @@
 #include "src/runtime/RendererThread.h"
 
+#include <vector>
+
 namespace tav::cef {
 namespace {
 
 std::mutex g_mutex;
-std::weak_ptr<RendererThread> g_thread;  // guarded by g_mutex
+RendererThread* g_thread = nullptr;  // guarded by g_mutex
 thread_local RendererThread* t_thread = nullptr;
 
 }  // namespace
 
-std::shared_ptr<RendererThread> RendererThread::Bind(std::string* error) {
+RendererThread* RendererThread::Bind(std::string* error) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_thread.expired() || t_thread) {
+  if (g_thread || t_thread) {
     if (error) *error = "a renderer thread already runs in this process";
     return nullptr;
   }
-  std::shared_ptr<RendererThread> thread(new RendererThread());
-  g_thread = thread;
-  t_thread = thread.get();
-  return thread;
+  // Kept where the leak checker sees it: it is meant to live as long as the process.
+  static std::vector<RendererThread*>* const all = new std::vector<RendererThread*>();
+  all->push_back(new RendererThread());
+  g_thread = t_thread = all->back();
+  return g_thread;
 }
 
-std::shared_ptr<RendererThread> RendererThread::Get() {
+RendererThread* RendererThread::Get() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  return g_thread.lock();
+  return g_thread;
 }
 
 RendererThread* RendererThread::OnThisThread() { return t_thread; }
 
 RendererThread::RendererThread() : id_(std::this_thread::get_id()) {}
-
-RendererThread::~RendererThread() = default;
 
 bool RendererThread::Post(std::function<void()> task) {
   {
@@ -87,17 +88,21 @@ void RendererThread::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     accepting_.store(false, std::memory_order_release);
-    for (RendererBound* object = bound_; object; object = object->next_) {
-      if (!object->disposed_) {
-        object->DisposeHandles();
-        object->disposed_ = true;
-      }
+    // Whoever deletes these later, on whichever thread, finds nothing of V8 left in them, and
+    // learns that through the lock it takes to find the thread closed.
+    for (RendererBound* object = bound_; object;) {
+      RendererBound* next = object->next_;
+      object->DisposeHandles();
+      object->listed_ = false;
+      object->prev_ = object->next_ = nullptr;
+      object = next;
     }
+    bound_ = nullptr;
     pending.swap(queue_);
   }
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_thread.lock().get() == this) g_thread.reset();
+    if (g_thread == this) g_thread = nullptr;
   }
   for (Item& item : pending) {
     if (item.doomed) delete item.doomed;
@@ -106,16 +111,18 @@ void RendererThread::Close() {
   t_thread = nullptr;
 }
 
+// The list is only touched on the renderer thread until Close empties it: objects are made
+// there, and until Close they are deleted there too. After Close nobody keeps a list.
 void RendererThread::Register(RendererBound* object) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  if (!accepting()) return;
   object->next_ = bound_;
   if (bound_) bound_->prev_ = object;
   bound_ = object;
-  object->disposed_ = !accepting_.load(std::memory_order_relaxed);
+  object->listed_ = true;
 }
 
 void RendererThread::Unregister(RendererBound* object) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  if (!object->listed_) return;
   if (object->prev_) {
     object->prev_->next_ = object->next_;
   } else {
@@ -124,15 +131,19 @@ void RendererThread::Unregister(RendererBound* object) {
   if (object->next_) object->next_->prev_ = object->prev_;
 }
 
-RendererBound::RendererBound(std::shared_ptr<RendererThread> thread) : thread_(std::move(thread)) {
-  thread_->Register(this);
+RendererBound::RendererBound(RendererThread* thread) : thread_(thread) {
+  if (thread_) thread_->Register(this);
 }
 
-RendererBound::~RendererBound() { thread_->Unregister(this); }
+RendererBound::~RendererBound() {
+  if (thread_) thread_->Unregister(this);
+}
 
 bool RendererBound::Release() const {
   if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1) return false;
-  if (RendererThread::OnThisThread() == thread_.get() || !thread_->PostDelete(this)) delete this;
+  if (!thread_ || RendererThread::OnThisThread() == thread_ || !thread_->PostDelete(this)) {
+    delete this;
+  }
   return true;
 }
 

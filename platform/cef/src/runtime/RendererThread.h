@@ -1,5 +1,9 @@
 // The renderer thread: the one thread of a render process that runs script and every callback
 // of the render-process handler, with the queue of tasks posted to it from any thread.
+//
+// A RendererThread is never freed: objects of its render process may outlive the process (a
+// script value a test keeps) and still ask it where they may be deleted. Render processes come
+// one at a time, so there are few of them, and an ended one holds nothing.
 #ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_RENDERERTHREAD_H_
 #define TAV_PLATFORM_CEF_SRC_RUNTIME_RENDERERTHREAD_H_
 
@@ -8,7 +12,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,13 +24,11 @@ class RendererThread {
  public:
   // Makes the calling thread the process's renderer thread. Null, with a reason, when another
   // one exists.
-  static std::shared_ptr<RendererThread> Bind(std::string* error);
+  static RendererThread* Bind(std::string* error);
   // The process's renderer thread, for posting from any thread; null when there is none.
-  static std::shared_ptr<RendererThread> Get();
+  static RendererThread* Get();
   // The renderer thread when the caller runs on it, until Close; else null.
   static RendererThread* OnThisThread();
-
-  ~RendererThread();
 
   // True until Close.
   bool accepting() const { return accepting_.load(std::memory_order_acquire); }
@@ -56,6 +57,7 @@ class RendererThread {
   };
 
   RendererThread();
+  ~RendererThread() = delete;
   void Run(Item& item);
   void Register(RendererBound* object);
   void Unregister(RendererBound* object);
@@ -71,9 +73,10 @@ class RendererThread {
   RendererBound* bound_ = nullptr;  // guarded by mutex_: a list of every live RendererBound
 };
 
-// Base of the runtime's objects that hold V8 handles. They are counted like API objects, and
-// wherever their last reference goes, they are deleted on the renderer thread (or, once it has
-// closed, wherever they are: their handles are reset by then).
+// Base of the runtime's objects that may hold V8 handles. They are counted like API objects, and
+// wherever their last reference goes, those bound to a thread are deleted on it (or, once it has
+// closed, wherever they are: their handles are reset by then). Unbound ones hold nothing of V8
+// and go wherever they are released.
 class RendererBound {
  public:
   RendererBound(const RendererBound&) = delete;
@@ -83,23 +86,25 @@ class RendererBound {
   bool Release() const;
   bool HasOneRef() const { return refs_.load(std::memory_order_acquire) == 1; }
 
-  const std::shared_ptr<RendererThread>& renderer_thread() const { return thread_; }
+  RendererThread* renderer_thread() const { return thread_; }
 
  protected:
-  explicit RendererBound(std::shared_ptr<RendererThread> thread);
+  // |thread| null for an unbound object.
+  explicit RendererBound(RendererThread* thread);
   virtual ~RendererBound();
 
-  // Resets the object's V8 handles and does nothing else: it runs under the thread's lock.
+  // Resets the object's V8 handles and does nothing else: it runs under the thread's lock, and
+  // may run more than once.
   virtual void DisposeHandles() = 0;
 
  private:
   friend class RendererThread;
 
-  const std::shared_ptr<RendererThread> thread_;
+  RendererThread* const thread_;
   mutable std::atomic<int> refs_{0};
-  RendererBound* prev_ = nullptr;  // the list links and the flag are guarded by the thread's lock
+  RendererBound* prev_ = nullptr;  // the thread's list, renderer thread only
   RendererBound* next_ = nullptr;
-  bool disposed_ = false;
+  bool listed_ = false;
 };
 
 }  // namespace tav::cef

@@ -29,6 +29,7 @@ ContextState* CreationState() {
 
 CefRefPtr<V8ValueImpl> V8ValueImpl::From(v8::Local<v8::Value> value, ContextState* current) {
   if (value.IsEmpty() || value->IsUndefined()) return new V8ValueImpl(Kind::kUndefined);
+  if (value->IsObject()) return FromObject(value.As<v8::Object>(), current);
   if (value->IsNull()) return new V8ValueImpl(Kind::kNull);
   if (value->IsBoolean()) return new V8ValueImpl(Kind::kBool, value->IsTrue() ? 1 : 0);
   if (value->IsInt32()) return new V8ValueImpl(Kind::kInt, value.As<v8::Int32>()->Value());
@@ -36,20 +37,24 @@ CefRefPtr<V8ValueImpl> V8ValueImpl::From(v8::Local<v8::Value> value, ContextStat
   if (value->IsNumber()) return new V8ValueImpl(Kind::kDouble, value.As<v8::Number>()->Value());
   if (value->IsString()) return new V8ValueImpl(ToCefString(v8::Isolate::GetCurrent(), value));
 
+  // Symbols and big integers.
+  if (!current) return new V8ValueImpl(Kind::kUndefined);
+  return new V8ValueImpl(Kind::kOther, value, current);
+}
+
+CefRefPtr<V8ValueImpl> V8ValueImpl::FromObject(v8::Local<v8::Object> object,
+                                               ContextState* current) {
   ContextState* state = current;
-  Kind kind = Kind::kOther;
-  if (value->IsObject()) {
-    v8::Local<v8::Context> creation;
-    if (value.As<v8::Object>()->GetCreationContext().ToLocal(&creation)) {
-      if (ContextState* owner = ContextState::From(creation)) state = owner;
-    }
-    kind = value->IsDate()       ? Kind::kDate
-           : value->IsFunction() ? Kind::kFunction
-           : value->IsArray()    ? Kind::kArray
-                                 : Kind::kObject;
+  v8::Local<v8::Context> creation;
+  if (object->GetCreationContext().ToLocal(&creation)) {
+    if (ContextState* owner = ContextState::From(creation)) state = owner;
   }
   if (!state) return new V8ValueImpl(Kind::kUndefined);
-  return new V8ValueImpl(kind, new V8Handle(state->isolate(), value, state));
+  const Kind kind = object->IsFunction() ? Kind::kFunction
+                    : object->IsArray()  ? Kind::kArray
+                    : object->IsDate()   ? Kind::kDate
+                                         : Kind::kObject;
+  return new V8ValueImpl(kind, object, state);
 }
 
 v8::Local<v8::Value> V8ValueImpl::ToV8(v8::Isolate* isolate, CefV8Value* value) {
@@ -72,15 +77,15 @@ v8::Local<v8::Value> V8ValueImpl::ToV8(v8::Isolate* isolate, CefV8Value* value) 
       return ToV8String(isolate, impl->string_);
     default:
       if (!impl->IsValid()) return v8::Undefined(isolate);
-      return impl->handle_->Get();
+      return impl->Held();
   }
 }
 
 bool V8ValueImpl::IsValid() {
   RenderProcess* process = RenderProcess::Current();
   if (!process) return false;
-  if (!handle_) return true;
-  return handle_->isolate() == process->isolate() && !handle_->context()->released();
+  if (!HoldsObject()) return true;
+  return context_->isolate() == process->isolate() && !context_->released();
 }
 
 bool V8ValueImpl::IsUInt() { return kind_ == Kind::kUInt || (kind_ == Kind::kInt && number_ >= 0); }
@@ -88,9 +93,9 @@ bool V8ValueImpl::IsUInt() { return kind_ == Kind::kUInt || (kind_ == Kind::kInt
 bool V8ValueImpl::IsSame(CefRefPtr<CefV8Value> that) {
   if (!that) return false;
   auto* other = static_cast<V8ValueImpl*>(that.get());
-  if (handle_ || other->handle_) {
-    return handle_ && other->handle_ && IsValid() && other->IsValid() &&
-           *handle_ == *other->handle_;
+  if (HoldsObject() || other->HoldsObject()) {
+    return HoldsObject() && other->HoldsObject() && IsValid() && other->IsValid() &&
+           value_ == other->value_;
   }
   if (IsDouble() && other->IsDouble()) return number_ == other->number_;
   if (kind_ != other->kind_) return false;
@@ -119,8 +124,8 @@ uint32 V8ValueImpl::GetUIntValue() {
 CefTime V8ValueImpl::GetDateValue() {
   CefTime time;
   if (kind_ != Kind::kDate || !IsValid()) return time;
-  v8::HandleScope scope(handle_->isolate());
-  const double milliseconds = handle_->Get().As<v8::Date>()->ValueOf();
+  v8::HandleScope scope(context_->isolate());
+  const double milliseconds = Held().As<v8::Date>()->ValueOf();
   if (std::isfinite(milliseconds)) time.SetDoubleT(milliseconds / 1000.0);
   return time;
 }
@@ -132,8 +137,8 @@ bool V8ValueImpl::ClearException() {
 
 bool V8ValueImpl::GetObject(v8::Local<v8::Object>* object, v8::Local<v8::Context>* context) {
   if (!IsObject() || !IsValid()) return false;
-  *object = handle_->Get().As<v8::Object>();
-  *context = handle_->context()->context();
+  *object = Held().As<v8::Object>();
+  *context = context_->context();
   return true;
 }
 
@@ -143,7 +148,7 @@ void V8ValueImpl::KeepException(v8::Local<v8::Context> context, const v8::TryCat
 
 bool V8ValueImpl::HasValue(const CefString& key) {
   if (!IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -155,7 +160,7 @@ bool V8ValueImpl::HasValue(const CefString& key) {
 
 bool V8ValueImpl::HasValue(int index) {
   if (index < 0 || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -167,7 +172,7 @@ bool V8ValueImpl::HasValue(int index) {
 
 bool V8ValueImpl::DeleteValue(const CefString& key) {
   if (!IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -179,7 +184,7 @@ bool V8ValueImpl::DeleteValue(const CefString& key) {
 
 bool V8ValueImpl::DeleteValue(int index) {
   if (index < 0 || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -191,7 +196,7 @@ bool V8ValueImpl::DeleteValue(int index) {
 
 CefRefPtr<CefV8Value> V8ValueImpl::GetValue(const CefString& key) {
   if (!IsObject() || !IsValid()) return nullptr;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -203,12 +208,12 @@ CefRefPtr<CefV8Value> V8ValueImpl::GetValue(const CefString& key) {
     KeepException(context, try_catch);
     return nullptr;
   }
-  return From(value, handle_->context());
+  return From(value, context_.get());
 }
 
 CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
   if (index < 0 || !IsObject() || !IsValid()) return nullptr;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -220,13 +225,13 @@ CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
     KeepException(context, try_catch);
     return nullptr;
   }
-  return From(value, handle_->context());
+  return From(value, context_.get());
 }
 
 bool V8ValueImpl::SetValue(const CefString& key, CefRefPtr<CefV8Value> value,
                            PropertyAttribute attribute) {
   if (!value || !value->IsValid() || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -244,7 +249,7 @@ bool V8ValueImpl::SetValue(const CefString& key, CefRefPtr<CefV8Value> value,
 
 bool V8ValueImpl::SetValue(int index, CefRefPtr<CefV8Value> value) {
   if (index < 0 || !value || !value->IsValid() || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -259,7 +264,7 @@ bool V8ValueImpl::SetValue(int index, CefRefPtr<CefV8Value> value) {
 
 bool V8ValueImpl::GetKeys(std::vector<CefString>& keys) {
   if (!IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -284,20 +289,20 @@ bool V8ValueImpl::GetKeys(std::vector<CefString>& keys) {
 
 int V8ValueImpl::GetArrayLength() {
   if (kind_ != Kind::kArray || !IsValid()) return 0;
-  v8::HandleScope scope(handle_->isolate());
-  return static_cast<int>(handle_->Get().As<v8::Array>()->Length());
+  v8::HandleScope scope(context_->isolate());
+  return static_cast<int>(Held().As<v8::Array>()->Length());
 }
 
 CefString V8ValueImpl::GetFunctionName() {
   if (kind_ != Kind::kFunction || !IsValid()) return CefString();
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
-  return ToCefString(isolate, handle_->Get().As<v8::Function>()->GetName());
+  return ToCefString(isolate, Held().As<v8::Function>()->GetName());
 }
 
 CefRefPtr<CefV8Handler> V8ValueImpl::GetFunctionHandler() {
   if (kind_ != Kind::kFunction || !IsValid()) return nullptr;
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Object> object;
   v8::Local<v8::Context> context;
@@ -314,7 +319,7 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunction(CefRefPtr<CefV8Value> object,
                                                    const CefV8ValueList& arguments) {
   if (kind_ != Kind::kFunction || !IsValid()) return nullptr;
   ContextState* state = RenderProcess::Current()->CurrentState();
-  CefRefPtr<CefV8Context> context = new V8ContextImpl(state ? state : handle_->context());
+  CefRefPtr<CefV8Context> context = new V8ContextImpl(state ? state : context_.get());
   return ExecuteFunctionWithContext(context, object, arguments);
 }
 
@@ -327,7 +332,7 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(CefRefPtr<CefV8Con
     if (argument && !argument->IsValid()) return nullptr;
   }
   ContextState* state = static_cast<V8ContextImpl*>(context.get())->state();
-  v8::Isolate* isolate = handle_->isolate();
+  v8::Isolate* isolate = context_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> v8_context = state->context();
   v8::Context::Scope context_scope(v8_context);
@@ -339,7 +344,7 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(CefRefPtr<CefV8Con
   v8::Local<v8::Value> receiver = ToV8(isolate, object.get());
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::Value> result;
-  if (!handle_->Get()
+  if (!Held()
            .As<v8::Function>()
            ->Call(v8_context, receiver, static_cast<int>(argv.size()), argv.data())
            .ToLocal(&result)) {

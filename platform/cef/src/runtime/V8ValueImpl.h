@@ -1,18 +1,21 @@
-// A script value. Primitives are kept by value; objects (arrays, functions, dates and the rest)
-// through a handle into their context.
+// A script value. Primitives are kept by value and go wherever they are released; objects
+// (arrays, functions, dates and the rest) through a handle into their context, which binds them
+// to the renderer thread.
 #ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_V8VALUEIMPL_H_
 #define TAV_PLATFORM_CEF_SRC_RUNTIME_V8VALUEIMPL_H_
 
 #include <v8-exception.h>
 #include <v8-local-handle.h>
+#include <v8-persistent-handle.h>
 #include <v8-value.h>
 
 #include "include/cef_v8.h"
-#include "src/runtime/V8Handle.h"
+#include "src/runtime/ContextState.h"
+#include "src/runtime/RendererThread.h"
 
 namespace tav::cef {
 
-class V8ValueImpl : public CefV8Value {
+class V8ValueImpl : public CefV8Value, private RendererBound {
  public:
   enum class Kind {
     kUndefined,
@@ -29,11 +32,16 @@ class V8ValueImpl : public CefV8Value {
     kOther,  // symbols and big integers: valid, but none of the types the API names
   };
 
-  explicit V8ValueImpl(Kind kind) : kind_(kind) {}
-  V8ValueImpl(Kind kind, double number) : kind_(kind), number_(number) {}
-  explicit V8ValueImpl(const CefString& text) : kind_(Kind::kString), string_(text) {}
-  V8ValueImpl(Kind kind, scoped_refptr<V8Handle> handle)
-      : kind_(kind), handle_(std::move(handle)) {}
+  explicit V8ValueImpl(Kind kind) : RendererBound(nullptr), kind_(kind) {}
+  V8ValueImpl(Kind kind, double number) : RendererBound(nullptr), kind_(kind), number_(number) {}
+  explicit V8ValueImpl(const CefString& text)
+      : RendererBound(nullptr), kind_(Kind::kString), string_(text) {}
+  // Renderer thread, inside a handle scope.
+  V8ValueImpl(Kind kind, v8::Local<v8::Value> value, ContextState* context)
+      : RendererBound(context->renderer_thread()),
+        kind_(kind),
+        context_(context),
+        value_(context->isolate(), value) {}
 
   // Renderer thread, inside a handle scope: the value for |value|, classified as the API sees it.
   // An object belongs to its creation context, anything else to |current| when it needs one.
@@ -42,6 +50,10 @@ class V8ValueImpl : public CefV8Value {
   static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, CefV8Value* value);
 
   Kind kind() const { return kind_; }
+
+  void AddRef() const override { RendererBound::AddRef(); }
+  bool Release() const override { return RendererBound::Release(); }
+  bool HasOneRef() const override { return RendererBound::HasOneRef(); }
 
   bool IsValid() override;
   bool IsUndefined() override { return kind_ == Kind::kUndefined; }
@@ -92,17 +104,22 @@ class V8ValueImpl : public CefV8Value {
                                                    const CefV8ValueList& arguments) override;
 
  private:
+  static CefRefPtr<V8ValueImpl> FromObject(v8::Local<v8::Object> object, ContextState* current);
   // The object and its context when this value is a usable object; needs a handle scope.
   bool GetObject(v8::Local<v8::Object>* object, v8::Local<v8::Context>* context);
   void KeepException(v8::Local<v8::Context> context, const v8::TryCatch& try_catch);
+  bool HoldsObject() const { return context_ != nullptr; }
+  // The held value; needs a handle scope.
+  v8::Local<v8::Value> Held() const { return value_.Get(context_->isolate()); }
+  void DisposeHandles() override { value_.Reset(); }
 
   const Kind kind_;
   const double number_ = 0;  // bool (0 or 1), int, uint and double values
   const CefString string_;
-  const scoped_refptr<V8Handle> handle_;  // objects, dates and other non-primitives
+  // Objects, dates and other non-primitives; the handle goes before its context does.
+  const scoped_refptr<ContextState> context_;
+  v8::Global<v8::Value> value_;
   CefRefPtr<CefV8Exception> exception_;
-
-  IMPLEMENT_REFCOUNTING(V8ValueImpl);
 };
 
 }  // namespace tav::cef

@@ -11,7 +11,7 @@ bool CefCurrentlyOn(CefThreadId threadId) {
 
 bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
   if (threadId != TID_RENDERER || !task) return false;
-  std::shared_ptr<tav::cef::RendererThread> thread = tav::cef::RendererThread::Get();
+  tav::cef::RendererThread* thread = tav::cef::RendererThread::Get();
   if (!thread) return false;
   // The task is released where it ran, so what it holds goes on the renderer thread too.
   return thread->Post([task]() mutable {
