@@ -1,5 +1,6 @@
 #include "foundation/impl/KTDataBuilder.h"
 
+#include "foundation/base/KTAssert.h"
 #include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTOutOfRange.h"
 #include "foundation/data/Data.h"
@@ -10,6 +11,7 @@ namespace impl {
 KTDataBuilder::~KTDataBuilder() { base::KTMalloc::Free(block); }
 
 base::KTRef<data::IKTData> KTDataBuilder::CreateData(uint32_t length) {
+  base::KTAssert::CheckNotNull(block);
   if (length > capacity) {
     base::KTOutOfRange::Throw(static_cast<long>(length), static_cast<long>(capacity) + 1);
   }

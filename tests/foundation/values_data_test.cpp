@@ -110,6 +110,7 @@ TEST_F(DataTest, BuilderMakesTheBlockInPlace) {
             "payload!");
   EXPECT_EQ(data->RetainCount(), 1);
 
+  EXPECT_THROW(builder.CreateData(0), base::KTNullPtr) << "the block is gone";
   impl::KTDataBuilder unused;
   unused.capacity = 4;
   unused.block = base::KTMalloc::Malloc(20);  // freed with the builder
