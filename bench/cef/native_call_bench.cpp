@@ -5,7 +5,7 @@
 #include <v8-isolate.h>
 #include <v8-script.h>
 
-#include "cef/ratio_reporter.h"
+#include "foundation/ratio_reporter.h"
 #include "include/cef_app.h"
 #include "include/cef_v8.h"
 #include "tav_cef/InProcessRenderer.h"
@@ -95,7 +95,7 @@ BENCHMARK(BM_CefExtensionNative);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tav::cef::bench::RunWithRatios(
+  return ktfoundation::bench::RunWithRatios(
       argc, argv,
       {{"BM_CefV8Handler", "BM_PlainV8Callback"}, {"BM_CefExtensionNative", "BM_PlainV8Callback"}});
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cef/ratio_reporter.h"
+#include "foundation/ratio_reporter.h"
 #include "tav_cef/RenderProcessDriver.h"
 
 namespace {
@@ -69,6 +69,6 @@ BENCHMARK(BM_DriverEchoRoundTrip)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tav::cef::bench::RunWithRatios(
+  return ktfoundation::bench::RunWithRatios(
       argc, argv, {{"BM_DriverEchoRoundTrip/real_time", "BM_SocketPairPingPong/real_time"}});
 }

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,6 +129,10 @@ class RenderProcessDriver {
   // The process has ended: waits a little for its status and throws what it says.
   [[noreturn]] void ThrowEnded(const std::string& what);
   void AwaitChannelEnd();
+  template <typename T>
+  std::optional<T> WaitFor(std::deque<T>& queue, std::chrono::milliseconds limit, const char* what);
+  template <typename T>
+  std::vector<T> Take(std::deque<T>& queue);
 
   LaunchOptions options_;
   std::unique_ptr<FrameChannel> channel_;

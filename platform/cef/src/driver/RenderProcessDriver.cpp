@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
-#include <deque>
+#include <iterator>
 #include <mutex>
 
 #include "src/driver/ChildProcess.h"
@@ -312,50 +312,47 @@ void RenderProcessDriver::SetSendProcessMessageResult(bool result) {
   Call(request, "setting what SendProcessMessage answers");
 }
 
-std::optional<ProcessMessage> RenderProcessDriver::WaitForProcessMessage(
-    std::chrono::milliseconds limit) {
+template <typename T>
+std::optional<T> RenderProcessDriver::WaitFor(std::deque<T>& queue, std::chrono::milliseconds limit,
+                                              const char* what) {
   {
     std::unique_lock<std::mutex> lock(inbox_->mutex);
-    inbox_->changed.wait_for(lock, limit,
-                             [&] { return !inbox_->messages.empty() || inbox_->ended; });
-    if (!inbox_->messages.empty()) {
-      ProcessMessage message = std::move(inbox_->messages.front());
-      inbox_->messages.pop_front();
-      return message;
+    inbox_->changed.wait_for(lock, limit, [&] { return !queue.empty() || inbox_->ended; });
+    if (!queue.empty()) {
+      T item = std::move(queue.front());
+      queue.pop_front();
+      return item;
     }
     if (!inbox_->ended) return std::nullopt;
   }
-  ThrowEnded("waiting for a process message");
+  ThrowEnded(what);
+}
+
+template <typename T>
+std::vector<T> RenderProcessDriver::Take(std::deque<T>& queue) {
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  std::vector<T> items(std::make_move_iterator(queue.begin()),
+                       std::make_move_iterator(queue.end()));
+  queue.clear();
+  return items;
+}
+
+std::optional<ProcessMessage> RenderProcessDriver::WaitForProcessMessage(
+    std::chrono::milliseconds limit) {
+  return WaitFor(inbox_->messages, limit, "waiting for a process message");
 }
 
 std::vector<ProcessMessage> RenderProcessDriver::TakeProcessMessages() {
-  std::lock_guard<std::mutex> lock(inbox_->mutex);
-  std::vector<ProcessMessage> messages(inbox_->messages.begin(), inbox_->messages.end());
-  inbox_->messages.clear();
-  return messages;
+  return Take(inbox_->messages);
 }
 
 std::optional<ConsoleMessage> RenderProcessDriver::WaitForConsoleMessage(
     std::chrono::milliseconds limit) {
-  {
-    std::unique_lock<std::mutex> lock(inbox_->mutex);
-    inbox_->changed.wait_for(lock, limit,
-                             [&] { return !inbox_->console.empty() || inbox_->ended; });
-    if (!inbox_->console.empty()) {
-      ConsoleMessage message = std::move(inbox_->console.front());
-      inbox_->console.pop_front();
-      return message;
-    }
-    if (!inbox_->ended) return std::nullopt;
-  }
-  ThrowEnded("waiting for a console message");
+  return WaitFor(inbox_->console, limit, "waiting for a console message");
 }
 
 std::vector<ConsoleMessage> RenderProcessDriver::TakeConsoleMessages() {
-  std::lock_guard<std::mutex> lock(inbox_->mutex);
-  std::vector<ConsoleMessage> messages(inbox_->console.begin(), inbox_->console.end());
-  inbox_->console.clear();
-  return messages;
+  return Take(inbox_->console);
 }
 
 void RenderProcessDriver::AwaitChannelEnd() {

@@ -3,8 +3,6 @@
 #include <libplatform/libplatform.h>
 #include <v8-extension.h>
 #include <v8-json.h>
-#include <v8-message.h>
-#include <v8-script.h>
 
 #include <algorithm>
 
@@ -17,6 +15,7 @@
 #include "src/runtime/PageBindings.h"
 #include "src/runtime/V8ContextImpl.h"
 #include "src/runtime/V8ExceptionImpl.h"
+#include "src/runtime/V8ValueImpl.h"
 #include "src/runtime/v8_platform.h"
 
 namespace tav::cef {
@@ -192,25 +191,26 @@ ScriptResult RenderProcess::RunScript(FrameImpl* frame, const std::string& code,
     result.exception = "the frame has no script context";
     return result;
   }
+  CefRefPtr<CefV8Value> value;
+  CefRefPtr<CefV8Exception> exception;
+  CefRefPtr<V8ContextImpl> page = new V8ContextImpl(state);
+  if (!page->Eval(code, url, start_line, value, exception)) {
+    if (exception) {
+      result.exception = exception->GetMessage().ToString();
+      result.line = exception->GetLineNumber();
+    }
+    return result;
+  }
+  result.ok = true;
   v8::HandleScope scope(isolate_);
   v8::Local<v8::Context> context = state->context();
   v8::Context::Scope context_scope(context);
   v8::TryCatch try_catch(isolate_);
-  v8::ScriptOrigin origin(isolate_, ToV8String(isolate_, url), std::max(start_line - 1, 0));
-  v8::Local<v8::Script> script;
-  v8::Local<v8::Value> value;
-  if (!v8::Script::Compile(context, ToV8String(isolate_, code), &origin).ToLocal(&script) ||
-      !script->Run(context).ToLocal(&value)) {
-    CefRefPtr<V8ExceptionImpl> exception = V8ExceptionImpl::From(isolate_, context, try_catch);
-    result.exception = exception->GetMessage().ToString();
-    result.line = exception->GetLineNumber();
-    return result;
-  }
-  result.ok = true;
-  result.text = ToCefString(isolate_, value).ToString();
+  v8::Local<v8::Value> completion = V8ValueImpl::ToV8(isolate_, value.get());
+  result.text = ToCefString(isolate_, completion).ToString();
   v8::Local<v8::String> json;
-  if (!value->IsUndefined() && !value->IsFunction() && !value->IsSymbol() &&
-      v8::JSON::Stringify(context, value).ToLocal(&json)) {
+  if (!completion->IsUndefined() && !completion->IsFunction() && !completion->IsSymbol() &&
+      v8::JSON::Stringify(context, completion).ToLocal(&json)) {
     result.json = ToCefString(isolate_, json).ToString();
   }
   return result;

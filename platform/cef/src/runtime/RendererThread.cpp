@@ -31,7 +31,7 @@ RendererThread* RendererThread::Get() {
 
 RendererThread* RendererThread::OnThisThread() { return t_thread; }
 
-RendererThread::RendererThread() : id_(std::this_thread::get_id()) {}
+RendererThread::RendererThread() = default;
 
 bool RendererThread::Post(std::function<void()> task) {
   {

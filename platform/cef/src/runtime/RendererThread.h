@@ -65,7 +65,6 @@ class RendererThread {
   // closed, when the caller deletes it itself.
   bool PostDelete(const RendererBound* object);
 
-  const std::thread::id id_;
   std::atomic<bool> accepting_{true};
   std::mutex mutex_;
   std::condition_variable ready_;

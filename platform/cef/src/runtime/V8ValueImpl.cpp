@@ -135,77 +135,64 @@ bool V8ValueImpl::ClearException() {
   return true;
 }
 
-bool V8ValueImpl::GetObject(v8::Local<v8::Object>* object, v8::Local<v8::Context>* context) {
-  if (!IsObject() || !IsValid()) return false;
-  *object = Held().As<v8::Object>();
-  *context = context_->context();
-  return true;
-}
+// What an operation on a held object needs, made in the order it needs it: a handle scope, the
+// object, its context entered, and a TryCatch that keeps what the operation throws from the
+// caller.
+struct V8ValueImpl::ObjectScope {
+  explicit ObjectScope(V8ValueImpl* held)
+      : value(held),
+        isolate(held->context_->isolate()),
+        handles(isolate),
+        object(held->Held().As<v8::Object>()),
+        context(held->context_->context()),
+        context_scope(context),
+        try_catch(isolate) {}
 
-void V8ValueImpl::KeepException(v8::Local<v8::Context> context, const v8::TryCatch& try_catch) {
-  exception_ = V8ExceptionImpl::From(context->GetIsolate(), context, try_catch);
-}
+  // Keeps what was thrown on the value, for HasException.
+  void KeepException() {
+    if (try_catch.HasCaught())
+      value->exception_ = V8ExceptionImpl::From(isolate, context, try_catch);
+  }
+
+  V8ValueImpl* const value;
+  v8::Isolate* const isolate;
+  const v8::HandleScope handles;
+  const v8::Local<v8::Object> object;
+  const v8::Local<v8::Context> context;
+  const v8::Context::Scope context_scope;
+  const v8::TryCatch try_catch;
+};
 
 bool V8ValueImpl::HasValue(const CefString& key) {
   if (!IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
-  return object->Has(context, ToV8String(isolate, key)).FromMaybe(false);
+  ObjectScope scope(this);
+  return scope.object->Has(scope.context, ToV8String(scope.isolate, key)).FromMaybe(false);
 }
 
 bool V8ValueImpl::HasValue(int index) {
   if (index < 0 || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
-  return object->Has(context, static_cast<uint32_t>(index)).FromMaybe(false);
+  ObjectScope scope(this);
+  return scope.object->Has(scope.context, static_cast<uint32_t>(index)).FromMaybe(false);
 }
 
 bool V8ValueImpl::DeleteValue(const CefString& key) {
   if (!IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
-  return object->Delete(context, ToV8String(isolate, key)).FromMaybe(false);
+  ObjectScope scope(this);
+  return scope.object->Delete(scope.context, ToV8String(scope.isolate, key)).FromMaybe(false);
 }
 
 bool V8ValueImpl::DeleteValue(int index) {
   if (index < 0 || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
-  return object->Delete(context, static_cast<uint32_t>(index)).FromMaybe(false);
+  ObjectScope scope(this);
+  return scope.object->Delete(scope.context, static_cast<uint32_t>(index)).FromMaybe(false);
 }
 
 CefRefPtr<CefV8Value> V8ValueImpl::GetValue(const CefString& key) {
   if (!IsObject() || !IsValid()) return nullptr;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
+  ObjectScope scope(this);
   v8::Local<v8::Value> value;
-  if (!object->Get(context, ToV8String(isolate, key)).ToLocal(&value)) {
-    KeepException(context, try_catch);
+  if (!scope.object->Get(scope.context, ToV8String(scope.isolate, key)).ToLocal(&value)) {
+    scope.KeepException();
     return nullptr;
   }
   return From(value, context_.get());
@@ -213,16 +200,10 @@ CefRefPtr<CefV8Value> V8ValueImpl::GetValue(const CefString& key) {
 
 CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
   if (index < 0 || !IsObject() || !IsValid()) return nullptr;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
+  ObjectScope scope(this);
   v8::Local<v8::Value> value;
-  if (!object->Get(context, static_cast<uint32_t>(index)).ToLocal(&value)) {
-    KeepException(context, try_catch);
+  if (!scope.object->Get(scope.context, static_cast<uint32_t>(index)).ToLocal(&value)) {
+    scope.KeepException();
     return nullptr;
   }
   return From(value, context_.get());
@@ -231,50 +212,35 @@ CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
 bool V8ValueImpl::SetValue(const CefString& key, CefRefPtr<CefV8Value> value,
                            PropertyAttribute attribute) {
   if (!value || !value->IsValid() || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
-  const bool done =
-      object
-          ->DefineOwnProperty(context, ToV8String(isolate, key), ToV8(isolate, value.get()),
-                              static_cast<v8::PropertyAttribute>(attribute))
-          .FromMaybe(false);
-  if (try_catch.HasCaught()) KeepException(context, try_catch);
+  ObjectScope scope(this);
+  const bool done = scope.object
+                        ->DefineOwnProperty(scope.context, ToV8String(scope.isolate, key),
+                                            ToV8(scope.isolate, value.get()),
+                                            static_cast<v8::PropertyAttribute>(attribute))
+                        .FromMaybe(false);
+  scope.KeepException();
   return done;
 }
 
 bool V8ValueImpl::SetValue(int index, CefRefPtr<CefV8Value> value) {
   if (index < 0 || !value || !value->IsValid() || !IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
-  const bool done = object->Set(context, static_cast<uint32_t>(index), ToV8(isolate, value.get()))
-                        .FromMaybe(false);
-  if (try_catch.HasCaught()) KeepException(context, try_catch);
+  ObjectScope scope(this);
+  const bool done =
+      scope.object
+          ->Set(scope.context, static_cast<uint32_t>(index), ToV8(scope.isolate, value.get()))
+          .FromMaybe(false);
+  scope.KeepException();
   return done;
 }
 
 bool V8ValueImpl::GetKeys(std::vector<CefString>& keys) {
   if (!IsObject() || !IsValid()) return false;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
-  v8::Context::Scope context_scope(context);
-  v8::TryCatch try_catch(isolate);
+  ObjectScope scope(this);
   v8::Local<v8::Array> names;
-  if (!object
+  if (!scope.object
            ->GetOwnPropertyNames(
-               context, static_cast<v8::PropertyFilter>(v8::ONLY_ENUMERABLE | v8::SKIP_SYMBOLS),
+               scope.context,
+               static_cast<v8::PropertyFilter>(v8::ONLY_ENUMERABLE | v8::SKIP_SYMBOLS),
                v8::KeyConversionMode::kConvertToString)
            .ToLocal(&names)) {
     return false;
@@ -282,7 +248,9 @@ bool V8ValueImpl::GetKeys(std::vector<CefString>& keys) {
   keys.clear();
   for (uint32_t i = 0; i < names->Length(); ++i) {
     v8::Local<v8::Value> name;
-    if (names->Get(context, i).ToLocal(&name)) keys.push_back(ToCefString(isolate, name));
+    if (names->Get(scope.context, i).ToLocal(&name)) {
+      keys.push_back(ToCefString(scope.isolate, name));
+    }
   }
   return true;
 }
@@ -302,13 +270,9 @@ CefString V8ValueImpl::GetFunctionName() {
 
 CefRefPtr<CefV8Handler> V8ValueImpl::GetFunctionHandler() {
   if (kind_ != Kind::kFunction || !IsValid()) return nullptr;
-  v8::Isolate* isolate = context_->isolate();
-  v8::HandleScope scope(isolate);
-  v8::Local<v8::Object> object;
-  v8::Local<v8::Context> context;
-  GetObject(&object, &context);
+  ObjectScope scope(this);
   v8::Local<v8::Value> data;
-  if (!object->GetPrivate(context, FunctionDataKey(isolate)).ToLocal(&data) ||
+  if (!scope.object->GetPrivate(scope.context, FunctionDataKey(scope.isolate)).ToLocal(&data) ||
       !data->IsExternal()) {
     return nullptr;
   }
@@ -348,7 +312,7 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(CefRefPtr<CefV8Con
            .As<v8::Function>()
            ->Call(v8_context, receiver, static_cast<int>(argv.size()), argv.data())
            .ToLocal(&result)) {
-    KeepException(v8_context, try_catch);
+    exception_ = V8ExceptionImpl::From(isolate, v8_context, try_catch);
     return nullptr;
   }
   return From(result, state);

@@ -104,10 +104,9 @@ class V8ValueImpl : public CefV8Value, private RendererBound {
                                                    const CefV8ValueList& arguments) override;
 
  private:
+  struct ObjectScope;
+
   static CefRefPtr<V8ValueImpl> FromObject(v8::Local<v8::Object> object, ContextState* current);
-  // The object and its context when this value is a usable object; needs a handle scope.
-  bool GetObject(v8::Local<v8::Object>* object, v8::Local<v8::Context>* context);
-  void KeepException(v8::Local<v8::Context> context, const v8::TryCatch& try_catch);
   bool HoldsObject() const { return context_ != nullptr; }
   // The held value; needs a handle scope.
   v8::Local<v8::Value> Held() const { return value_.Get(context_->isolate()); }
