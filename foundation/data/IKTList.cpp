@@ -1,11 +1,10 @@
 #include "foundation/data/IKTList.h"
 
-#include <vector>
-
 #include "foundation/base/KTAssert.h"
 #include "foundation/data/IKTStringAppender.h"
 #include "foundation/data/List.h"
 #include "foundation/data/ListIter.h"
+#include "foundation/impl/va_call.h"
 
 namespace ktfoundation {
 namespace data {
@@ -64,6 +63,22 @@ int32_t IKTList::IndexOf(IKTType* item, KTRange range) {
   return -1;
 }
 
+int32_t IKTList::LastIndexOf(IKTType* item) {
+  return LastIndexOf(item, KTRange(0, static_cast<uint64_t>(Count())));
+}
+
+int32_t IKTList::LastIndexOf(IKTType* item, KTRange range) {
+  KTAssert::CheckRange(range, Count());
+  for (uint64_t i = range.length; i-- > 0;) {
+    if (Get(static_cast<int32_t>(range.location + i))->Equals(item)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+IKTList* IKTList::SubArray(KTRange range) {
+  return KTRef<IKTList>::Adopt(data::List::New(this, range)).AutoRelease();
+}
+
 IKTList* IKTList::List(int32_t count, IKTType** elements) {
   return Create(count, elements).AutoRelease();
 }
@@ -76,11 +91,17 @@ KTRef<IKTList> IKTList::Create(int32_t count, IKTType** elements) {
 IKTList* IKTList::List(IKTCollection* collection) { return Create(collection).AutoRelease(); }
 
 KTRef<IKTList> IKTList::Create(IKTCollection* collection) {
-  KTAssert::CheckNotNull(collection);
-  std::vector<IKTType*> elements(static_cast<size_t>(collection->Count()));
-  if (!elements.empty()) collection->Get(elements.data());
-  return KTRef<IKTList>::Adopt(
-      data::List::New(static_cast<int32_t>(elements.size()), elements.data()));
+  return KTRef<IKTList>::Adopt(data::List::New(collection));
+}
+
+KTRef<IKTList> IKTList::CreateWithArgs(IKTType* first, va_list arguments) {
+  return KTRef<IKTList>::Adopt(data::List::New(first, arguments));
+}
+
+KTRef<IKTList> IKTList::CreateWithArgsVariadic(IKTType* first, ...) {
+  KTRef<IKTList> list;
+  KT_VA_CALL(first, arguments, list = CreateWithArgs(first, arguments));
+  return list;
 }
 
 IKTList* IKTList::DoCopy() { return Create(this).Detach(); }

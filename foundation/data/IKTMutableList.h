@@ -17,6 +17,17 @@ class IKTMutableList : public IKTList {
   virtual IKTMutableList* Remove(util::KTRange range) = 0;
 
   IKTMutableList* Add(IKTType* item) { return Add(1, &item); }
+  // Appends the collection's elements in its iterator's order.
+  IKTMutableList* AddAll(IKTCollection* collection);
+  // Inserts the collection's elements in its iterator's order at the index, the index + 1, ...
+  IKTMutableList* InsertAll(int32_t index, IKTCollection* collection);
+  // Removes every element that Equals the item (the element is asked).
+  IKTMutableList* Remove(IKTType* item);
+  IKTMutableList* RemoveInRange(IKTType* item, util::KTRange range);
+  // Removes, for each element of the collection, every element of this list equal to it.
+  IKTMutableList* RemoveAll(IKTCollection* collection);
+  // Appends the null object up to the size, or removes the elements from the size on.
+  IKTMutableList* SetSize(int32_t size);
 
   // The capacity is checked (KTIllegalArgument "size < 0") but not used.
   static IKTMutableList* List(int32_t capacity);

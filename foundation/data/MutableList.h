@@ -19,6 +19,7 @@ class MutableList : public IKTMutableList {
   IKTMutableList* Remove(util::KTRange range) override;
   using IKTMutableList::Add;
   using IKTMutableList::Get;
+  using IKTMutableList::Remove;
 
   int32_t Capacity() const { return capacity_; }
 
