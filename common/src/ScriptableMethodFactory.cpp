@@ -1,0 +1,46 @@
+#include "common/src/ScriptableMethodFactory.h"
+
+namespace qorl::tavhtmlengine {
+
+namespace {
+
+// The command classes behind the bridge object's functions: a new command is its own source
+// file under methods/ plus its include and one line here.
+std::vector<ScriptableMethodFactory::Entry> CommandClasses() { return {}; }
+
+}  // namespace
+
+IScriptableMethodFactory* IScriptableMethodFactory::GetInstance() {
+  static ScriptableMethodFactory factory;
+  return &factory;
+}
+
+ScriptableMethodFactory::ScriptableMethodFactory() : ScriptableMethodFactory(CommandClasses()) {}
+
+ScriptableMethodFactory::ScriptableMethodFactory(const std::vector<Entry>& entries) {
+  for (const Entry& entry : entries) {
+    methods_[*entry.name] = entry.value;
+    creators_[entry.value] = entry.create;
+  }
+}
+
+bool ScriptableMethodFactory::HasMethod(const std::string& name) {
+  return methods_.find(name) != methods_.end();
+}
+
+IScriptableMethod* ScriptableMethodFactory::CreateMethod(
+    const std::string& name, scoped_refptr<CefV8Value> object, const CefV8ValueList& arguments,
+    scoped_refptr<CefV8Value>& retval, CefString& /*exception*/, IServerProxy* serverProxy) {
+  auto found = methods_.find(name);
+  if (found == methods_.end()) return nullptr;
+  return creators_[found->second](serverProxy, object, arguments, retval);
+}
+
+void ScriptableMethodFactory::RegisterMethods(scoped_refptr<CefV8Value> object,
+                                              scoped_refptr<CefV8Handler> handler) {
+  for (const auto& [name, value] : methods_) {
+    object->SetValue(name, CefV8Value::CreateFunction(name, handler), V8_PROPERTY_ATTRIBUTE_NONE);
+  }
+}
+
+}  // namespace qorl::tavhtmlengine

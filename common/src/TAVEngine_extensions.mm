@@ -1,0 +1,68 @@
+#include "common/src/TAVEngine_extensions.h"
+
+#import <Foundation/Foundation.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+// A native of the extension. The one without a function is "GetLastError": the handler answers
+// it from the last error, which it leaves as it was.
+struct Native {
+  const char* name;
+  NativeFunction function;
+};
+
+// The natives, in the order names are matched. A new native is one line here, its function in
+// its own unit and its declaration in TAVEngine_extensions.js.
+const Native kNatives[] = {
+    {"GetLastError", nullptr},
+};
+
+bool IsName(const CefString& name, const char* ascii) {
+  const CefString::char_type* units = name.c_str();
+  size_t i = 0;
+  for (; i < name.length(); ++i) {
+    if (ascii[i] == '\0' || units[i] != static_cast<unsigned char>(ascii[i])) return false;
+  }
+  return ascii[i] == '\0';
+}
+
+}  // namespace
+
+void InitTAVEngineExtensions() {
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  NSString* path = [[NSBundle mainBundle] pathForResource:@"TAVEngine_extensions" ofType:@"js"];
+  NSString* code = nil;
+  if (path != nil) {
+    code = [[NSString alloc] initWithContentsOfFile:path encoding:NSUTF8StringEncoding error:NULL];
+  }
+  if (code != nil) {
+    scoped_refptr<TAVEngineExtensionHandler> handler = new TAVEngineExtensionHandler();
+    CefRegisterExtension("tav", std::string([code UTF8String]), handler);
+  }
+  [code release];
+  [pool release];
+}
+
+bool TAVEngineExtensionHandler::Release() const {
+  if (!refCount_.Release()) return false;
+  delete this;
+  return true;
+}
+
+bool TAVEngineExtensionHandler::Execute(const CefString& name, scoped_refptr<CefV8Value> /*object*/,
+                                        const CefV8ValueList& arguments,
+                                        scoped_refptr<CefV8Value>& retval, CefString& exception) {
+  for (const Native& native : kNatives) {
+    if (!IsName(name, native.name)) continue;
+    if (native.function == nullptr) {
+      retval = CefV8Value::CreateInt(lastError_);
+    } else {
+      lastError_ = native.function(arguments, retval, exception);
+    }
+    return true;
+  }
+  return false;
+}

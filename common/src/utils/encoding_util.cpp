@@ -1,0 +1,65 @@
+#include "common/src/utils/encoding_util.h"
+
+#include <b64/decode.h>
+#include <b64/encode.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+
+namespace qorl::tavhtmlengine::util::encoding {
+
+namespace {
+
+// libb64's block calls count in int; longer texts go in slices. The coder's state carries over
+// from one slice to the next, so where a slice ends does not matter.
+constexpr size_t kMaxSlice = INT_MAX;
+
+int SliceLength(size_t remaining) { return static_cast<int>(std::min(remaining, kMaxSlice)); }
+
+}  // namespace
+
+std::string DecodeBase64(const std::string& text) {
+  // Every four characters give at most three bytes; the decoder also stores the first bits of an
+  // unfinished byte one place past what it reports, so one byte of room more.
+  std::string bytes(text.size() / 4 * 3 + 3, '\0');
+  base64::decoder decoder;
+  size_t written = 0;
+  for (size_t offset = 0; offset < text.size();) {
+    const int slice = SliceLength(text.size() - offset);
+    written += static_cast<size_t>(decoder.decode(text.data() + offset, slice, &bytes[written]));
+    offset += static_cast<size_t>(slice);
+  }
+  bytes.resize(written);
+  return bytes;
+}
+
+std::string EncodeBase64(const std::string& bytes) {
+  // The whole output: four characters per started group of three bytes, a line feed after every
+  // 18 full groups and one at the end. The end block alone writes up to five characters, so a
+  // buffer sized from the input would not do for the shortest inputs.
+  const size_t groups = bytes.size() / 3 + (bytes.size() % 3 != 0 ? 1 : 0);
+  std::string text(groups * 4 + groups / 18 + 1, '\0');
+  base64::encoder encoder;
+  size_t written = 0;
+  for (size_t offset = 0; offset < bytes.size();) {
+    const int slice = SliceLength(bytes.size() - offset);
+    written += static_cast<size_t>(encoder.encode(bytes.data() + offset, slice, &text[written]));
+    offset += static_cast<size_t>(slice);
+  }
+  written += static_cast<size_t>(encoder.encode_end(&text[written]));
+  text.resize(written);
+  return text;
+}
+
+int ConvertStrToEncoding(const std::string& name) {
+  if (name == "UTF-8") return kUTF8;
+  if (name == "Base64") return kBase64;
+  return kUnsupportedEncoding;
+}
+
+bool CheckEncoding(const std::string& name) {
+  return ConvertStrToEncoding(name) != kUnsupportedEncoding;
+}
+
+}  // namespace qorl::tavhtmlengine::util::encoding

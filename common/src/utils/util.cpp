@@ -1,0 +1,60 @@
+#include "common/src/utils/util.h"
+
+#include <set>
+#include <string>
+#include <typeinfo>
+
+#include "common/src/utils/ScopedAutoReleasePool.h"
+#include "foundation/base/KTBadCast.h"
+#include "foundation/data/IKTIterator.h"
+#include "foundation/data/IKTMutableString.h"
+#include "foundation/data/IKTString.h"
+#include "foundation/impl/KTLiteralCache.h"
+
+using ktfoundation::IKTType;
+using ktfoundation::base::KTBadCast;
+using ktfoundation::data::IKTIterator;
+using ktfoundation::data::IKTList;
+using ktfoundation::data::IKTString;
+
+namespace {
+
+// The switch text, trimmed; an element that is not a string raises KTBadCast.
+std::string SwitchText(IKTType* element) {
+  IKTString* text = dynamic_cast<IKTString*>(element);
+  if (text == nullptr) KTBadCast::Throw(typeid(IKTString), element);
+  return text->MutableString()->TrimWhitespace()->Trim(KTSTR("--"))->UTF8String();
+}
+
+}  // namespace
+
+void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine, IKTList* switches) {
+  // The engine never lets these through, whatever the host sends.
+  static const std::set<std::string> filterOutParameters = {"remote-debugging-port",
+                                                            "ignore-certificate-errors"};
+  try {
+    qorl::tavhtmlengine::ScopedAutoReleasePool pool;
+    if (switches == nullptr || commandLine == nullptr) return;
+    for (IKTIterator* it = switches->Iterator(); it->HasNext();) {
+      IKTType* element = it->Next();
+      try {
+        if (element == nullptr) continue;
+        const std::string text = SwitchText(element);
+        if (text.empty()) continue;
+        const size_t equals = text.find('=');
+        if (equals == std::string::npos) {
+          if (filterOutParameters.count(text) == 0) commandLine->AppendSwitch(text);
+          continue;
+        }
+        const std::string name = text.substr(0, equals);
+        if (filterOutParameters.count(name) == 0) {
+          commandLine->AppendSwitchWithValue(name, text.substr(equals + 1));
+        }
+      } catch (...) {
+        // A bad element is skipped; the walk goes on.
+      }
+    }
+  } catch (...) {
+    // Nothing escapes to CEF.
+  }
+}

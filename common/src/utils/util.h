@@ -1,0 +1,13 @@
+// The host's extra Chromium switches: decoded at start-up, appended to every sub-process's
+// command line.
+#pragma once
+
+#include "foundation/data/IKTList.h"
+#include "include/cef_command_line.h"
+
+// Appends each switch text of the list: trimmed of white space, then of leading and trailing
+// "--", split at its first "=" into name and value. "remote-debugging-port" and
+// "ignore-certificate-errors" are never appended; elements that are not strings are skipped.
+// Never throws.
+void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine,
+                       ktfoundation::data::IKTList* switches);

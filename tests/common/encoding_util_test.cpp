@@ -1,0 +1,105 @@
+// Base64 as libb64 writes and reads it, and the encoding names scripts may use.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/src/utils/encoding_util.h"
+
+namespace {
+
+using namespace qorl::tavhtmlengine::util::encoding;
+
+struct EncodeCase {
+  std::string bytes;
+  std::string text;
+};
+
+TEST(Base64Test, EncodesAsLibb64WritesIt) {
+  const std::string fiftyFour(54, 'x');
+  const std::string fullLine = [] {
+    std::string line;
+    for (int i = 0; i < 18; ++i) line += "eHh4";
+    return line;
+  }();
+  const std::vector<EncodeCase> cases = {
+      {"", "\n"},
+      {"A", "QQ==\n"},
+      {"AB", "QUI=\n"},
+      {"abc", "YWJj\n"},
+      {std::string("\0\xff\x80", 3), "AP+A\n"},
+      {fiftyFour, fullLine + "\n\n"},
+      {fiftyFour + "x", fullLine + "\neA==\n"},
+      {fiftyFour + fiftyFour, fullLine + "\n" + fullLine + "\n\n"},
+  };
+  for (const EncodeCase& c : cases) {
+    EXPECT_EQ(EncodeBase64(c.bytes), c.text) << "input of " << c.bytes.size() << " bytes";
+  }
+  EXPECT_EQ(fullLine.size(), 72u);
+}
+
+TEST(Base64Test, DecodesWhatItCanAndSkipsTheRest) {
+  const std::vector<EncodeCase> cases = {
+      {"abc", "YWJj\n"},
+      {"abc", "Y W\tJ\nj"},
+      {"A", "QQ"},
+      {"A", "QQ=="},
+      {"AB", "QUI"},  // the last two bits make no byte and are dropped
+      {"", ""},
+      {"", "===\n \x01\xff"},
+      {"", "Q"},
+      {"abb", "YW=Ji"},  // "=" inside the text is skipped like any byte outside the alphabet
+      {std::string("\0\xff\x80", 3), "AP+A"},
+  };
+  for (const EncodeCase& c : cases) {
+    EXPECT_EQ(DecodeBase64(c.text), c.bytes) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(Base64Test, RoundTripsEveryLengthAroundTheLineBreaks) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (size_t length = 0; length <= 3 * 54 + 3; ++length) {
+    std::string bytes;
+    for (size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>(byte(random)));
+    const std::string text = EncodeBase64(bytes);
+    ASSERT_EQ(text.back(), '\n');
+    // Lines of 72 characters, the last one shorter (or empty after a full line).
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+      ASSERT_LE(end - start, 72u);
+      if (end + 1 < text.size()) {
+        ASSERT_EQ(end - start, 72u);
+      }
+      start = end + 1;
+    }
+    ASSERT_EQ(DecodeBase64(text), bytes) << length << " bytes";
+  }
+}
+
+TEST(Base64Test, CodesALargeBlockInOnePass) {
+  std::string bytes(3 << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 >> 3);
+  const std::string text = EncodeBase64(bytes);
+  EXPECT_EQ(text.size(), bytes.size() / 3 * 4 + bytes.size() / 54 + 1);
+  EXPECT_EQ(DecodeBase64(text), bytes);
+}
+
+TEST(EncodingNameTest, OnlyTheTwoExactNamesAreSupported) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"UTF-8", kUTF8},
+      {"Base64", kBase64},
+      {"utf-8", kUnsupportedEncoding},
+      {"base64", kUnsupportedEncoding},
+      {"UTF8", kUnsupportedEncoding},
+      {"", kUnsupportedEncoding},
+      {"Base64 ", kUnsupportedEncoding},
+  };
+  for (const auto& [name, code] : cases) {
+    EXPECT_EQ(ConvertStrToEncoding(name), code) << name;
+    EXPECT_EQ(CheckEncoding(name), code != kUnsupportedEncoding) << name;
+  }
+}
+
+}  // namespace

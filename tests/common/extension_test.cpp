@@ -1,0 +1,71 @@
+// The native extension "tav": registration from the bundle's script, name dispatch and the last
+// error, in a render process inside the test process.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/src/TAVEngine_extensions.h"
+#include "platform/cef/TestApp.h"
+#include "tav_cef/InProcessRenderer.h"
+
+namespace {
+
+using tav::cef::InProcessRenderer;
+using tav::cef::test::TestApp;
+
+class ExtensionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_->on_webkit_initialized = [] { InitTAVEngineExtensions(); };
+    renderer_ = std::make_unique<InProcessRenderer>(app_);
+  }
+
+  std::string Eval(CefRefPtr<CefFrame> frame, const std::string& code) {
+    tav::cef::ScriptResult result = renderer_->Eval(frame, code);
+    EXPECT_TRUE(result.ok) << code << ": " << result.exception;
+    return result.text;
+  }
+
+  CefRefPtr<TestApp> app_ = new TestApp();
+  std::unique_ptr<InProcessRenderer> renderer_;
+};
+
+TEST_F(ExtensionTest, EveryContextOfEveryFrameHasTheNatives) {
+  CefRefPtr<CefFrame> main = renderer_->CreateFrame("main");
+  CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", main);
+  for (const CefRefPtr<CefFrame>& frame : {main, child}) {
+    EXPECT_EQ(Eval(frame, "typeof tav.GetLastError"), "function");
+    EXPECT_EQ(Eval(frame, "tav.GetLastError()"), "0");
+    EXPECT_EQ(Eval(frame, "tav.GetLastError(1, 'ignored', {})"), "0");
+  }
+}
+
+TEST_F(ExtensionTest, APageLibraryUnderTheSameNameKeepsTheNatives) {
+  CefRefPtr<CefFrame> main = renderer_->CreateFrame("main");
+  EXPECT_EQ(Eval(main, "var tav = tav || {}; tav.encoding = {}; typeof tav.GetLastError"),
+            "function");
+}
+
+// The handler on its own: only its natives' exact names are handled, and only natives change
+// the last error.
+TEST(ExtensionHandlerTest, DispatchesExactNamesOnly) {
+  CefRefPtr<TAVEngineExtensionHandler> handler = new TAVEngineExtensionHandler();
+  EXPECT_TRUE(handler->HasOneRef());
+  CefV8ValueList arguments;
+  CefString exception;
+  for (const char* name : {"getLastError", "GETLASTERROR", "GetLastError ", "GetLastErro", "",
+                           "GetLastErrorX", "ReadDirectory"}) {
+    CefRefPtr<CefV8Value> retval;
+    EXPECT_FALSE(handler->Execute(name, nullptr, arguments, retval, exception)) << name;
+    EXPECT_EQ(retval, nullptr) << name;
+  }
+  CefRefPtr<CefV8Value> retval;
+  ASSERT_TRUE(handler->Execute("GetLastError", nullptr, arguments, retval, exception));
+  ASSERT_NE(retval, nullptr);
+  EXPECT_TRUE(retval->IsInt());
+  EXPECT_EQ(retval->GetIntValue(), StatusOk);
+  EXPECT_TRUE(exception.empty());
+}
+
+}  // namespace
