@@ -7,6 +7,18 @@
 namespace ktfoundation {
 namespace posix {
 
+namespace {
+// Whole seconds that a 64-bit time_t holds, with room to spare.
+constexpr double kSecondsLimit = 9.2e18;
+
+// NaN reads as 0 and values beyond the seconds field saturate, so that the conversions to the
+// integer fields stay defined.
+double Representable(double seconds) {
+  if (std::isnan(seconds)) return 0;
+  return std::fmax(-kSecondsLimit, std::fmin(seconds, kSecondsLimit));
+}
+}  // namespace
+
 struct timeval Posix::Gettimeofday() {
   struct timeval now;
   if (gettimeofday(&now, nullptr) == -1) system::PosixError::Throw("gettimeofday");
@@ -15,7 +27,7 @@ struct timeval Posix::Gettimeofday() {
 
 struct timeval Posix::TimeVal(double seconds) {
   double whole;
-  const double fraction = std::modf(seconds, &whole);
+  const double fraction = std::modf(Representable(seconds), &whole);
   struct timeval value;
   value.tv_sec = static_cast<time_t>(whole);
   value.tv_usec = static_cast<suseconds_t>(fraction * 1e6);
@@ -28,7 +40,7 @@ double Posix::TimeVal(const struct timeval& value) {
 
 struct timespec Posix::TimeSpec(double seconds) {
   double whole;
-  const double fraction = std::modf(seconds, &whole);
+  const double fraction = std::modf(Representable(seconds), &whole);
   struct timespec value;
   value.tv_sec = static_cast<time_t>(whole);
   value.tv_nsec = static_cast<long>(fraction * 1e9);

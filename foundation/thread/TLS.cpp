@@ -6,7 +6,7 @@
 
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/impl/KTProtector.h"
-#include "foundation/system/PosixError.h"
+#include "foundation/posix/PThread.h"
 
 namespace ktfoundation {
 namespace thread {
@@ -14,12 +14,7 @@ namespace thread {
 namespace {
 
 pthread_key_t RecordKey() {
-  static const pthread_key_t key = [] {
-    pthread_key_t made;
-    const int result = pthread_key_create(&made, DestroyTLS);
-    if (result != 0) system::PosixError::Throw("pthread_key_create", result);
-    return made;
-  }();
+  static const pthread_key_t key = posix::PThread::key_create(DestroyTLS);
   return key;
 }
 
@@ -38,10 +33,11 @@ TLS* TLS::Get() {
     void* memory = calloc(1, sizeof(TLS));
     if (memory == nullptr) base::KTOutOfMemory::Throw();
     record = new (memory) TLS();
-    const int result = pthread_setspecific(key, record);
-    if (result != 0) {
+    try {
+      posix::PThread::setspecific(key, record);
+    } catch (...) {
       free(memory);
-      system::PosixError::Throw("pthread_setspecific", result);
+      throw;
     }
   }
   return record;
