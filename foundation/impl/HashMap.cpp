@@ -1,13 +1,12 @@
 #include "foundation/impl/HashMap.h"
 
-#include <atomic>
 #include <cmath>
 #include <exception>
-#include <typeinfo>
 
 #include "foundation/base/KTAssert.h"
 #include "foundation/base/KTIllegalState.h"
 #include "foundation/base/KTMalloc.h"
+#include "foundation/impl/KTTypeCache.h"
 #include "foundation/util/IKTCloning.h"
 
 namespace ktfoundation {
@@ -31,20 +30,14 @@ HashMap::Entry** NewBuckets(int32_t buckets) {
       KTMalloc::Malloc(static_cast<size_t>(buckets) * sizeof(HashMap::Entry*)));
 }
 
-// The dynamic type of the last key asked about, with bit 0 set when such keys can be copied.
-// dynamic_cast compares type names all along the class hierarchy, which costs more than the rest
-// of an insertion; keys of one map are mostly of one type.
-std::atomic<uintptr_t> lastKeyType{0};
+// Whether keys of a type can be copied.
+KTTypeCache<8> cloningKeys;
 
 util::IKTCloning* AsCloning(IKTType* key) {
-  const uintptr_t type = reinterpret_cast<uintptr_t>(&typeid(*key));
-  const uintptr_t seen = lastKeyType.load(std::memory_order_relaxed);
-  if ((seen & ~uintptr_t{1}) == type) {
-    return (seen & 1) != 0 ? static_cast<util::IKTCloning*>(key) : nullptr;
-  }
-  util::IKTCloning* cloning = dynamic_cast<util::IKTCloning*>(key);
-  lastKeyType.store(type | (cloning != nullptr ? 1 : 0), std::memory_order_relaxed);
-  return cloning;
+  const unsigned cloning = cloningKeys.Get(key, [](IKTType* type) -> unsigned {
+    return dynamic_cast<util::IKTCloning*>(type) != nullptr;
+  });
+  return cloning != 0 ? static_cast<util::IKTCloning*>(key) : nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection_test_support.h"
 #include "foundation/base/KTIllegalArgument.h"
 #include "foundation/base/KTIllegalState.h"
 #include "foundation/base/KTNullPtr.h"
@@ -16,7 +17,6 @@
 #include "foundation/data/IKTNumber.h"
 #include "foundation/data/List.h"
 #include "foundation/data/MutableList.h"
-#include "foundation_test_support.h"
 
 namespace ktfoundation {
 namespace {
@@ -27,6 +27,7 @@ using data::IKTList;
 using data::IKTMutableList;
 using data::IKTNull;
 using data::IKTNumber;
+using testing_support::MessageOf;
 using testing_support::PoolTest;
 using testing_support::Text;
 using util::KTRange;
@@ -52,16 +53,6 @@ std::vector<int64_t> Values(IKTList* list) {
 
 int32_t CapacityOf(IKTMutableList* list) {
   return static_cast<data::MutableList*>(list)->Capacity();
-}
-
-template <typename Exception, typename Call>
-std::string MessageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return Text(e.What());
-  }
-  return "(nothing raised)";
 }
 
 KTRef<IKTList> FromArguments(IKTType* first, ...) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "collection_test_support.h"
 #include "foundation/base/KTIllegalArgument.h"
 #include "foundation/base/KTIllegalState.h"
 #include "foundation/base/KTNullPtr.h"
@@ -18,7 +19,6 @@
 #include "foundation/data/MutableMap.h"
 #include "foundation/impl/HashMap.h"
 #include "foundation/impl/KTLiteral.h"
-#include "foundation_test_support.h"
 
 namespace ktfoundation {
 namespace {
@@ -30,6 +30,7 @@ using data::IKTMutableMap;
 using data::IKTNumber;
 using data::IKTString;
 using impl::HashMap;
+using testing_support::MessageOf;
 using testing_support::PoolTest;
 using testing_support::Str;
 using testing_support::Text;
@@ -48,16 +49,6 @@ std::vector<std::string> Keys(IKTMap* map) {
     keys.push_back(Text(IKTString::Format("%@", it->Next().key)));
   }
   return keys;
-}
-
-template <typename Exception, typename Call>
-std::string MessageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return Text(e.What());
-  }
-  return "(nothing raised)";
 }
 
 IKTMap* VersionMap() {
