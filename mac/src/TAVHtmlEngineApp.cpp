@@ -1,10 +1,21 @@
 #include "mac/src/TAVHtmlEngineApp.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "common/src/IScriptableMethodFactory.h"
+#include "common/src/TAVEngine_extensions.h"
+#include "common/src/utils/callback_util.h"
+#include "common/src/utils/util.h"
+#include "foundation/base/KTRef.h"
 
+using ktfoundation::IKTType;
+using ktfoundation::base::KTRef;
+using ktfoundation::data::IKTList;
+using qorl::tavhtmlengine::CallbackFnInfo;
+using qorl::tavhtmlengine::CallbackStore;
+using qorl::tavhtmlengine::IIPCManager;
 using qorl::tavhtmlengine::IScriptableMethod;
 using qorl::tavhtmlengine::IScriptableMethodFactory;
 using qorl::tavhtmlengine::IServerProxy;
@@ -26,4 +37,64 @@ bool V8ExtensionHandler::Execute(const CefString& name, scoped_refptr<CefV8Value
       factory->CreateMethod(methodName, object, arguments, retval, exception, serverProxy));
   if (!method) return false;
   return method->Execute();
+}
+
+scoped_refptr<ITAVHtmlEngineApp> ITAVHtmlEngineApp::Create(IIPCManager* ipcManager,
+                                                           IKTList* switches) {
+  return new TAVHtmlEngineApp(ipcManager, switches);
+}
+
+TAVHtmlEngineApp::TAVHtmlEngineApp(IIPCManager* ipcManager, IKTList* switches)
+    : ipcManager_(ipcManager), switches_(nullptr) {
+  // Held in a KTRef until nothing else can throw, so a failure releases it again.
+  KTRef<IKTList> kept;
+  if (switches != nullptr) kept = switches->Copy();
+  extensionHandler_ = new V8ExtensionHandler(ipcManager_);
+  switches_ = kept.Detach();
+}
+
+TAVHtmlEngineApp::~TAVHtmlEngineApp() {
+  extensionHandler_ = nullptr;
+  IKTType::Release(switches_);
+}
+
+bool TAVHtmlEngineApp::Release() const {
+  if (!refCount_.Release()) return false;
+  delete this;
+  return true;
+}
+
+void TAVHtmlEngineApp::OnBeforeCommandLineProcessing(const CefString& /*processType*/,
+                                                     scoped_refptr<CefCommandLine> commandLine) {
+  SetCefCommandLine(commandLine, switches_);
+}
+
+void TAVHtmlEngineApp::OnWebKitInitialized() { InitTAVEngineExtensions(); }
+
+void TAVHtmlEngineApp::OnContextCreated(scoped_refptr<CefBrowser> /*browser*/,
+                                        scoped_refptr<CefFrame> /*frame*/,
+                                        scoped_refptr<CefV8Context> context) {
+  scoped_refptr<CefV8Value> bridge = CefV8Value::CreateObject(nullptr, nullptr);
+  context->GetGlobal()->SetValue("__zemra_tav__", bridge, V8_PROPERTY_ATTRIBUTE_NONE);
+  IScriptableMethodFactory::GetInstance()->RegisterMethods(bridge, extensionHandler_);
+}
+
+void TAVHtmlEngineApp::OnContextReleased(scoped_refptr<CefBrowser> browser,
+                                         scoped_refptr<CefFrame> /*frame*/,
+                                         scoped_refptr<CefV8Context> context) {
+  std::map<std::string, std::string> released;
+  CallbackStore::GetCallbackIdAndTypeByContext(context, released);
+  for (const auto& [callbackType, callbackId] : released) {
+    scoped_refptr<CefProcessMessage> message = CefProcessMessage::Create("ContextReleased");
+    scoped_refptr<CefListValue> arguments = message->GetArgumentList();
+    arguments->SetString(0, callbackType);
+    arguments->SetString(1, callbackId);
+    browser->SendProcessMessage(PID_BROWSER, message);
+  }
+  CallbackFnInfo certificateCallback;
+  if (CallbackStore::QueryCallbackInfo(g_invalidCertificateCallbackId, certificateCallback)) {
+    scoped_refptr<CefV8Context> owner = certificateCallback.GetCallbackContext();
+    if (owner != nullptr && owner->IsSame(context)) g_invalidCertificateCallbackId = "";
+  }
+  CallbackStore::RemoveByContext(context);
 }

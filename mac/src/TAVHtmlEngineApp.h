@@ -2,7 +2,10 @@
 // its render-process handler; and the V8 handler behind every function of the bridge object.
 #pragma once
 
+#include <cstdint>
+
 #include "common/src/utils/AtomicRefCount.h"
+#include "foundation/data/IKTList.h"
 #include "include/cef_app.h"
 #include "mac/src/IPCManager.h"
 
@@ -30,5 +33,55 @@ class V8ExtensionHandler : public CefV8Handler {
 
  private:
   qorl::tavhtmlengine::IIPCManager* ipcManager_;
+  qorl::tavhtmlengine::AtomicRefCount refCount_;
+};
+
+// The application object handed to CEF: in every sub-process it adjusts the command line, in a
+// render process it is also the render-process handler.
+class ITAVHtmlEngineApp : public CefApp, public CefRenderProcessHandler {
+ public:
+  // Holding one reference. The host link is not owned and must outlive every call CEF makes;
+  // the switch list (or null) is kept as an owning copy.
+  static scoped_refptr<ITAVHtmlEngineApp> Create(qorl::tavhtmlengine::IIPCManager* ipcManager,
+                                                 ktfoundation::data::IKTList* switches);
+
+ protected:
+  ~ITAVHtmlEngineApp() override = default;
+};
+
+class TAVHtmlEngineApp : public ITAVHtmlEngineApp {
+ public:
+  TAVHtmlEngineApp(qorl::tavhtmlengine::IIPCManager* ipcManager,
+                   ktfoundation::data::IKTList* switches);
+  TAVHtmlEngineApp(const TAVHtmlEngineApp&) = delete;
+  TAVHtmlEngineApp& operator=(const TAVHtmlEngineApp&) = delete;
+
+  void AddRef() const override { refCount_.AddRef(); }
+  bool Release() const override;
+  bool HasOneRef() const override { return refCount_.HasOneRef(); }
+
+  // Appends the host's extra switches, whatever the process type.
+  void OnBeforeCommandLineProcessing(const CefString& processType,
+                                     scoped_refptr<CefCommandLine> commandLine) override;
+  scoped_refptr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
+
+  // Registers the native extension "tav".
+  void OnWebKitInitialized() override;
+  // Puts the bridge object "__zemra_tav__" into the context, whichever frame it belongs to.
+  void OnContextCreated(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                        scoped_refptr<CefV8Context> context) override;
+  // Tells the browser process once per callback type stored for the context, then drops the
+  // context's callbacks.
+  void OnContextReleased(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                         scoped_refptr<CefV8Context> context) override;
+
+ protected:
+  ~TAVHtmlEngineApp() override;
+
+ private:
+  qorl::tavhtmlengine::IIPCManager* ipcManager_;  // not owned
+  ktfoundation::data::IKTList* switches_;         // owned; null without switches
+  scoped_refptr<V8ExtensionHandler> extensionHandler_;
+  uint32_t focusState_ = 0;  // the last focus-state word of the focused node
   qorl::tavhtmlengine::AtomicRefCount refCount_;
 };

@@ -17,6 +17,8 @@ using ktfoundation::data::IKTIterator;
 using ktfoundation::data::IKTList;
 using ktfoundation::data::IKTString;
 
+std::string g_invalidCertificateCallbackId;
+
 namespace {
 
 // The switch text, trimmed; an element that is not a string raises KTBadCast.

@@ -1,6 +1,8 @@
-// The host's extra Chromium switches: decoded at start-up, appended to every sub-process's
-// command line.
+// The engine's small utilities: the host's extra Chromium switches (decoded at start-up, appended
+// to every sub-process's command line) and the remembered certificate-callback id.
 #pragma once
+
+#include <string>
 
 #include "foundation/data/IKTList.h"
 #include "include/cef_command_line.h"
@@ -11,3 +13,7 @@
 // Never throws.
 void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine,
                        ktfoundation::data::IKTList* switches);
+
+// The id of the callback record that receives certificate errors; the empty text while there is
+// none. Renderer thread only.
+extern std::string g_invalidCertificateCallbackId;

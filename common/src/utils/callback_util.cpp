@@ -1,0 +1,124 @@
+#include "common/src/utils/callback_util.h"
+
+#include <pthread.h>
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
+#include <sstream>
+
+namespace qorl::tavhtmlengine {
+
+using ktfoundation::thread::KTMutex;
+
+std::map<std::string, CallbackFnInfo> g_callbackFnMap;
+// Recursive: GetCallbackIdAndTypeByContext asks QueryCallbackId while it holds the lock.
+KTMutex callbackFnMapMutex(PTHREAD_MUTEX_RECURSIVE);
+std::string g_contextMenuCallbackId;
+
+CallbackFnInfo& CallbackFnInfo::operator=(const CallbackFnInfo& other) {
+  if (this == &other) return *this;
+  callbackType_ = other.callbackType_;
+  callbackFn_ = other.callbackFn_;
+  object_ = other.object_;
+  context_ = other.context_;
+  flag_ = other.flag_;
+  return *this;
+}
+
+bool CallbackFnInfo::IsSame(const CallbackFnInfo& other) const {
+  if (callbackType_ != other.callbackType_) return false;
+  if (object_ != nullptr) {
+    if (other.object_ == nullptr || !object_->IsSame(other.object_)) return false;
+  } else if (other.object_ != nullptr) {
+    return false;
+  }
+  if (callbackFn_ == nullptr || !callbackFn_->IsValid()) return false;
+  if (other.callbackFn_ == nullptr || !other.callbackFn_->IsValid()) return false;
+  if (!callbackFn_->IsSame(other.callbackFn_)) return false;
+  if (context_ == nullptr || other.context_ == nullptr || !context_->IsSame(other.context_)) {
+    return false;
+  }
+  return flag_ == other.flag_;
+}
+
+std::string CallbackStore::Add(const CallbackFnInfo& info) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  if (!info.ExecuteOnce()) {
+    for (const auto& [id, stored] : g_callbackFnMap) {
+      if (stored.IsSame(info)) return id;
+    }
+  }
+  // A fresh id never replaces a stored record.
+  std::string id;
+  do {
+    id = GenerateId();
+  } while (!g_callbackFnMap.emplace(id, info).second);
+  return id;
+}
+
+std::string CallbackStore::GenerateId() {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  // Straight from the system's entropy source: no generator state to seed or to share.
+  boost::uuids::random_generator generator;
+  std::ostringstream text;
+  text << generator();
+  return text.str();
+}
+
+void CallbackStore::RemoveById(const std::string& id) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  g_callbackFnMap.erase(id);
+}
+
+void CallbackStore::RemoveByContext(scoped_refptr<CefV8Context> context) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  for (auto it = g_callbackFnMap.begin(); it != g_callbackFnMap.end();) {
+    scoped_refptr<CefV8Context> stored = it->second.GetCallbackContext();
+    if (stored != nullptr && stored->IsSame(context)) {
+      it = g_callbackFnMap.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool CallbackStore::QueryCallbackInfo(const std::string& id, CallbackFnInfo& info) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  auto found = g_callbackFnMap.find(id);
+  if (found == g_callbackFnMap.end()) return false;
+  info = found->second;
+  return true;
+}
+
+bool CallbackStore::QueryCallbackId(const CallbackFnInfo& info, std::string& id) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  for (const auto& [storedId, stored] : g_callbackFnMap) {
+    if (stored.IsSame(info)) {
+      id = storedId;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CallbackStore::GetCallbackIdAndTypeByContext(scoped_refptr<CefV8Context> context,
+                                                  std::map<std::string, std::string>& out) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  for (const auto& [id, stored] : g_callbackFnMap) {
+    scoped_refptr<CefV8Context> storedContext = stored.GetCallbackContext();
+    if (storedContext == nullptr || !storedContext->IsSame(context)) continue;
+    // The walk is in id order, so the first record of a type met here has the type's smallest
+    // id; any record equal to a later one is met before it.
+    out.emplace(stored.GetCallbackType(), id);
+  }
+}
+
+void CallbackUtility::SetContextMenuCallbackId(const std::string& id) {
+  g_contextMenuCallbackId = id;
+}
+
+std::string& CallbackUtility::GetContextMenuCallbackId() { return g_contextMenuCallbackId; }
+
+}  // namespace qorl::tavhtmlengine
