@@ -4,7 +4,6 @@
 
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,12 +136,28 @@ TEST_F(CallbackStoreTest, AddMergesEqualKeptRecordsOnly) {
   EXPECT_EQ(found, "untouched");
 }
 
+// 8-4-4-4-12 lowercase hexadecimal digits, version 4, variant 10xx.
+bool IsVersionFourUUID(const std::string& id) {
+  if (id.size() != 36) return false;
+  for (size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = id[i];
+    if (dash != (c == '-')) return false;
+    if (!dash && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return id[14] == '4' && std::string("89ab").find(id[19]) != std::string::npos;
+}
+
 TEST_F(CallbackStoreTest, IdsAreRandomVersionFourUUIDs) {
-  const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  for (const char* wrong :
+       {"", "1b4e28ba-2fa1-11d2-883f-0016d3cca427", "1B4E28BA-2FA1-41D2-883F-0016D3CCA427",
+        "1b4e28ba-2fa1-41d2-c83f-0016d3cca427", "1b4e28ba2fa141d2883f0016d3cca427"}) {
+    EXPECT_FALSE(IsVersionFourUUID(wrong)) << wrong;
+  }
   std::set<std::string> ids;
   for (int i = 0; i < 1000; ++i) {
     const std::string id = CallbackStore::GenerateId();
-    ASSERT_TRUE(std::regex_match(id, uuid)) << id;
+    ASSERT_TRUE(IsVersionFourUUID(id)) << id;
     ids.insert(id);
   }
   EXPECT_EQ(ids.size(), 1000u);
