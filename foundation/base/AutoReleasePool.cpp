@@ -38,7 +38,15 @@ void AutoReleasePool::Dispose() {
   Drain();
 }
 
-void AutoReleasePool::TlsFinalize() { delete this; }
+void AutoReleasePool::TlsFinalize() {
+  // Nobody can use the ending thread's pools any more: every one still open goes, innermost
+  // first, or what the outer ones hold would never be released.
+  for (AutoReleasePool* pool = this; pool != nullptr;) {
+    AutoReleasePool* parent = pool->parent_;
+    delete pool;
+    pool = parent;
+  }
+}
 
 void AutoReleasePool::Add(IKTType* object) {
   AutoReleasePool* pool = Current();

@@ -15,7 +15,7 @@ class AutoReleasePool : public IKTAutoReleasePool, public thread::TLS::Base {
 
   // Nested pools are deleted (which drains them); the root pool is drained and kept closed.
   void Dispose() override;
-  // Thread exit: deletes the thread's current pool.
+  // Thread exit: deletes the thread's current pool and every pool around it, innermost first.
   void TlsFinalize() override;
 
   // The step behind IKTType::AutoRelease: into the thread's current pool; released at once while

@@ -18,6 +18,10 @@ pthread_key_t RecordKey() {
   return key;
 }
 
+// The record the key holds for the calling thread, kept where a plain thread-local read finds it:
+// every autorelease asks for it.
+thread_local TLS* tRecord = nullptr;
+
 // A finaliser that raises ends the process.
 void Finalize(TLS::Base* entry) noexcept {
   impl::KTProtector::Guard("void ktfoundation::thread::DestroyTLS(void *)",
@@ -27,6 +31,7 @@ void Finalize(TLS::Base* entry) noexcept {
 }  // namespace
 
 TLS* TLS::Get() {
+  if (__builtin_expect(tRecord != nullptr, 1)) return tRecord;
   const pthread_key_t key = RecordKey();
   TLS* record = static_cast<TLS*>(pthread_getspecific(key));
   if (record == nullptr) {
@@ -40,6 +45,7 @@ TLS* TLS::Get() {
       throw;
     }
   }
+  tRecord = record;
   return record;
 }
 
@@ -50,12 +56,14 @@ void DestroyTLS(void* value) {
   const pthread_key_t key = RecordKey();
   // Finalisers that ask for the record find this one instead of making a new one.
   pthread_setspecific(key, record);
+  tRecord = record;
   if (record->threadEntry != nullptr) {
     Finalize(record->threadEntry);
     record->threadEntry = nullptr;
   }
   if (record->poolEntry != nullptr) Finalize(record->poolEntry);
   free(record);
+  tRecord = nullptr;
   pthread_setspecific(key, nullptr);
 }
 

@@ -1,6 +1,8 @@
 // Autorelease pools and the per-thread record.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -79,6 +81,72 @@ TEST(PoolTest, DrainsNewestBlockFirstInOrderOfAdding) {
     EXPECT_EQ(log, expected);
     EXPECT_EQ(IKTAutoReleasePool::Count(), 0);
   });
+}
+
+// Lets threads take their steps in a fixed order.
+class Turns {
+ public:
+  void Take(int turn) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return current_ == turn; });
+  }
+  void Pass() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++current_;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int current_ = 0;
+};
+
+TEST(PoolTest, NestedPoolsOfDifferentThreadsAreIndependent) {
+  std::vector<int> logA, logB;
+  Turns turns;
+  Logged* a1 = nullptr;
+  std::thread a([&] {
+    turns.Take(0);
+    IKTAutoReleasePool* root = IKTAutoReleasePool::Create();
+    Autoreleased(&logA, 0);
+    IKTAutoReleasePool* nested = IKTAutoReleasePool::Create();
+    a1 = Autoreleased(&logA, 1);
+    EXPECT_EQ(IKTAutoReleasePool::Level(), 2);
+    turns.Pass();
+
+    turns.Take(2);
+    EXPECT_EQ(IKTAutoReleasePool::Level(), 2);
+    EXPECT_EQ(IKTAutoReleasePool::Count(), 1);
+    nested->Dispose();
+    EXPECT_EQ(logA, (std::vector<int>{1}));
+    turns.Pass();
+
+    turns.Take(4);
+    EXPECT_EQ(IKTAutoReleasePool::Level(), 1);
+    root->Dispose();
+    EXPECT_EQ(logA, (std::vector<int>{1, 0}));
+  });
+  std::thread b([&] {
+    turns.Take(1);
+    IKTAutoReleasePool* root = IKTAutoReleasePool::Create();
+    Autoreleased(&logB, 0);
+    EXPECT_EQ(IKTAutoReleasePool::Level(), 1);
+    EXPECT_EQ(IKTAutoReleasePool::Count(), 1);
+    EXPECT_FALSE(IKTAutoReleasePool::Contains(a1));
+    turns.Pass();
+
+    turns.Take(3);
+    EXPECT_TRUE(logB.empty()) << "the other thread's pool released only its own objects";
+    IKTAutoReleasePool::Create();
+    Autoreleased(&logB, 1);
+    root->Dispose();
+    EXPECT_EQ(logB, (std::vector<int>{1, 0}));
+    EXPECT_EQ(IKTAutoReleasePool::Level(), 0);
+    turns.Pass();
+  });
+  a.join();
+  b.join();
 }
 
 TEST(PoolTest, RootPoolIsReusedAndLevelsCount) {
