@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/src/utils/ScopedAutoReleasePool.h"
+#include "common/src/utils/encoding_util.h"
 #include "common/src/utils/util.h"
 #include "foundation/data/IKTMutableList.h"
 #include "foundation/data/IKTNumber.h"
@@ -18,6 +19,7 @@ using ktfoundation::data::IKTList;
 using ktfoundation::data::IKTMutableList;
 using ktfoundation::data::IKTNumber;
 using ktfoundation::data::IKTString;
+using qorl::tavhtmlengine::util::encoding::EncodeBase64;
 
 // The words the command line has after the program.
 std::vector<std::string> Appended(IKTList* switches) {
@@ -89,6 +91,45 @@ TEST_F(SwitchesTest, NothingWithoutAListOrACommandLine) {
   EXPECT_TRUE(Appended(nullptr).empty());
   SetCefCommandLine(nullptr, Texts({"--disable-gpu"}));
   EXPECT_TRUE(Appended(Texts({})).empty());
+}
+
+TEST_F(SwitchesTest, ParsesOnlyBase64OfAJsonArray) {
+  const struct {
+    std::string text;
+    int count;  // -1: no list
+  } cases[] = {
+      {"", -1},
+      {"====", -1},
+      {EncodeBase64(""), -1},
+      {EncodeBase64("{}"), -1},
+      {EncodeBase64("null"), -1},
+      {EncodeBase64("42"), -1},
+      {EncodeBase64("\"--disable-gpu\""), -1},
+      {EncodeBase64("[\"a\","), -1},
+      {"YWJj", -1},                    // "abc": not JSON
+      {EncodeBase64("\xe2\x82"), -1},  // ends inside a UTF-8 sequence
+      {EncodeBase64("[]"), 0},
+      {EncodeBase64("[\"--disable-gpu\",\"lang=de\"]"), 2},
+      {EncodeBase64(std::string("[\"a\"]\0[", 6)), 1},  // up to the first NUL
+      {EncodeBase64("[\"a\",7,null,{\"x\":1},[\"b\"]]"), 5},
+  };
+  for (const auto& c : cases) {
+    IKTList* list = ParseCEFCommandLine(c.text);
+    if (c.count < 0) {
+      EXPECT_EQ(list, nullptr) << c.text;
+    } else {
+      ASSERT_NE(list, nullptr) << c.text;
+      EXPECT_EQ(list->Count(), c.count) << c.text;
+    }
+  }
+}
+
+TEST_F(SwitchesTest, TheHostsSwitchesReachTheCommandLine) {
+  IKTList* list = ParseCEFCommandLine(
+      EncodeBase64(R"([" --disable-gpu ","--lang=de","remote-debugging-port=9222",)"
+                   R"("--ignore-certificate-errors",7,"--"])"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Appended(list), (std::vector<std::string>{"--disable-gpu", "--lang=de"}));
 }
 
 }  // namespace

@@ -5,17 +5,21 @@
 #include <typeinfo>
 
 #include "common/src/utils/ScopedAutoReleasePool.h"
+#include "common/src/utils/encoding_util.h"
 #include "foundation/base/KTBadCast.h"
 #include "foundation/data/IKTIterator.h"
 #include "foundation/data/IKTMutableString.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/impl/KTLiteralCache.h"
+#include "foundation/util/KTJson.h"
 
 using ktfoundation::IKTType;
 using ktfoundation::base::KTBadCast;
 using ktfoundation::data::IKTIterator;
 using ktfoundation::data::IKTList;
 using ktfoundation::data::IKTString;
+using ktfoundation::util::KTJson;
+using qorl::tavhtmlengine::util::encoding::DecodeBase64;
 
 std::string g_invalidCertificateCallbackId;
 
@@ -29,6 +33,23 @@ std::string SwitchText(IKTType* element) {
 }
 
 }  // namespace
+
+IKTList* ParseCEFCommandLine(const std::string& text) {
+  if (text.empty()) return nullptr;
+  try {
+    // A command-line word ends at its first NUL, and so does the text that is decoded.
+    const std::string json = DecodeBase64(std::string(text.c_str()));
+    IKTString* string = IKTString::UTF8String(json.c_str());
+    if (string->IsEmpty()) return nullptr;
+    IKTType* value = KTJson::Parse(string);
+    if (value == nullptr) return nullptr;
+    IKTList* list = dynamic_cast<IKTList*>(value);
+    if (list == nullptr) KTBadCast::Throw(typeid(IKTList), value);
+    return list;
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine, IKTList* switches) {
   // The engine never lets these through, whatever the host sends.
