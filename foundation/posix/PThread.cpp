@@ -20,26 +20,16 @@ void Check(const char* call, int result) {
 }
 
 // Destroys an attribute record on every way out.
+template <typename Attributes, int (*Destroy)(Attributes*)>
 class AttributesGuard {
  public:
-  explicit AttributesGuard(pthread_attr_t* attributes) : attributes_(attributes) {}
-  ~AttributesGuard() { pthread_attr_destroy(attributes_); }
+  explicit AttributesGuard(Attributes* attributes) : attributes_(attributes) {}
+  ~AttributesGuard() { Destroy(attributes_); }
   AttributesGuard(const AttributesGuard&) = delete;
   AttributesGuard& operator=(const AttributesGuard&) = delete;
 
  private:
-  pthread_attr_t* attributes_;
-};
-
-class MutexAttributesGuard {
- public:
-  explicit MutexAttributesGuard(pthread_mutexattr_t* attributes) : attributes_(attributes) {}
-  ~MutexAttributesGuard() { pthread_mutexattr_destroy(attributes_); }
-  MutexAttributesGuard(const MutexAttributesGuard&) = delete;
-  MutexAttributesGuard& operator=(const MutexAttributesGuard&) = delete;
-
- private:
-  pthread_mutexattr_t* attributes_;
+  Attributes* attributes_;
 };
 
 }  // namespace
@@ -52,7 +42,7 @@ pthread_t PThread::create(StartRoutine start, void* argument, const pthread_attr
 
 pthread_t PThread::create(StartRoutine start, void* argument, size_t stackSize, bool detached) {
   pthread_attr_t attributes = attr_init();
-  AttributesGuard guard(&attributes);
+  AttributesGuard<pthread_attr_t, pthread_attr_destroy> guard(&attributes);
   attr_setdetachstate(&attributes, detached ? PTHREAD_CREATE_DETACHED : PTHREAD_CREATE_JOINABLE);
   if (stackSize != 0) attr_setstacksize(&attributes, stackSize);
   return create(start, argument, &attributes);
@@ -110,7 +100,7 @@ pthread_mutex_t PThread::mutex_init(const pthread_mutexattr_t* attributes) {
 
 pthread_mutex_t PThread::mutex_init(int type) {
   pthread_mutexattr_t attributes = pthread_mutexattr_init();
-  MutexAttributesGuard guard(&attributes);
+  AttributesGuard<pthread_mutexattr_t, pthread_mutexattr_destroy> guard(&attributes);
   mutexattr_settype(&attributes, type);
   return mutex_init(&attributes);
 }

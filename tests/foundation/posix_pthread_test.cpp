@@ -57,6 +57,19 @@ std::pair<int, std::string> Raised(const std::function<void()>& raise) {
   return {0, "<nothing raised>"};
 }
 
+// Runs `body` with the mutex held, and unlocks it on every way out.
+template <typename Body>
+void WhileLocked(pthread_mutex_t* mutex, Body body) {
+  PThread::mutex_lock(mutex);
+  try {
+    body();
+  } catch (...) {
+    PThread::mutex_unlock(mutex);
+    throw;
+  }
+  PThread::mutex_unlock(mutex);
+}
+
 struct Locked {
   pthread_mutex_t mutex;
   explicit Locked(int type) : mutex(PThread::mutex_init(type)) {}
@@ -96,25 +109,14 @@ TEST_F(PThreadTest, FailuresNameTheCallAndTheResult) {
       {"malformed interval",
        [&] {
          const timespec interval = {0, -1};
-         PThread::mutex_lock(&free.mutex);
-         try {
-           PThread::cond_timedwait_relative(&cond, &free.mutex, &interval);
-         } catch (...) {
-           PThread::mutex_unlock(&free.mutex);
-           throw;
-         }
+         WhileLocked(&free.mutex,
+                     [&] { PThread::cond_timedwait_relative(&cond, &free.mutex, &interval); });
        },
        EINVAL, Form("pthread_cond_timedwait", EINVAL)},
       {"malformed deadline",
        [&] {
          const timespec deadline = {0, 2000000000L};
-         PThread::mutex_lock(&free.mutex);
-         try {
-           PThread::cond_timedwait(&cond, &free.mutex, &deadline);
-         } catch (...) {
-           PThread::mutex_unlock(&free.mutex);
-           throw;
-         }
+         WhileLocked(&free.mutex, [&] { PThread::cond_timedwait(&cond, &free.mutex, &deadline); });
        },
        EINVAL, Form("pthread_cond_timedwait", EINVAL)},
   };
