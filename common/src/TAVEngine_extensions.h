@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "common/src/utils/AtomicRefCount.h"
+#include "common/src/utils/AtomicRefCounted.h"
 #include "include/cef_v8.h"
 
 enum NativeStatus : int32_t {
@@ -34,16 +34,8 @@ typedef NativeStatus (*NativeFunction)(const CefV8ValueList& arguments,
 void InitTAVEngineExtensions();
 
 // The one handler of the extension's natives, shared by every context of the render process.
-class TAVEngineExtensionHandler : public CefV8Handler {
+class TAVEngineExtensionHandler : public qorl::tavhtmlengine::AtomicRefCounted<CefV8Handler> {
  public:
-  TAVEngineExtensionHandler() = default;
-  TAVEngineExtensionHandler(const TAVEngineExtensionHandler&) = delete;
-  TAVEngineExtensionHandler& operator=(const TAVEngineExtensionHandler&) = delete;
-
-  void AddRef() const override { refCount_.AddRef(); }
-  bool Release() const override;
-  bool HasOneRef() const override { return refCount_.HasOneRef(); }
-
   // Handled when the name is one of the natives (exact, case-sensitive).
   bool Execute(const CefString& name, scoped_refptr<CefV8Value> object,
                const CefV8ValueList& arguments, scoped_refptr<CefV8Value>& retval,
@@ -55,5 +47,4 @@ class TAVEngineExtensionHandler : public CefV8Handler {
  private:
   // Renderer thread only, like every call of Execute.
   int32_t lastError_ = StatusOk;
-  qorl::tavhtmlengine::AtomicRefCount refCount_;
 };

@@ -46,12 +46,6 @@ void InitTAVEngineExtensions() {
   [pool release];
 }
 
-bool TAVEngineExtensionHandler::Release() const {
-  if (!refCount_.Release()) return false;
-  delete this;
-  return true;
-}
-
 bool TAVEngineExtensionHandler::Execute(const CefString& name, scoped_refptr<CefV8Value> /*object*/,
                                         const CefV8ValueList& arguments,
                                         scoped_refptr<CefV8Value>& retval, CefString& exception) {

@@ -20,12 +20,6 @@ using qorl::tavhtmlengine::IScriptableMethod;
 using qorl::tavhtmlengine::IScriptableMethodFactory;
 using qorl::tavhtmlengine::IServerProxy;
 
-bool V8ExtensionHandler::Release() const {
-  if (!refCount_.Release()) return false;
-  delete this;
-  return true;
-}
-
 bool V8ExtensionHandler::Execute(const CefString& name, scoped_refptr<CefV8Value> object,
                                  const CefV8ValueList& arguments, scoped_refptr<CefV8Value>& retval,
                                  CefString& exception) {
@@ -56,12 +50,6 @@ TAVHtmlEngineApp::TAVHtmlEngineApp(IIPCManager* ipcManager, IKTList* switches)
 TAVHtmlEngineApp::~TAVHtmlEngineApp() {
   extensionHandler_ = nullptr;
   IKTType::Release(switches_);
-}
-
-bool TAVHtmlEngineApp::Release() const {
-  if (!refCount_.Release()) return false;
-  delete this;
-  return true;
 }
 
 void TAVHtmlEngineApp::OnBeforeCommandLineProcessing(const CefString& /*processType*/,

@@ -4,24 +4,18 @@
 
 #include <cstdint>
 
-#include "common/src/utils/AtomicRefCount.h"
+#include "common/src/utils/AtomicRefCounted.h"
 #include "foundation/data/IKTList.h"
 #include "include/cef_app.h"
 #include "mac/src/IPCManager.h"
 
 // Serves every function of "__zemra_tav__" in every context: each call becomes one short-lived
 // command of the method factory.
-class V8ExtensionHandler : public CefV8Handler {
+class V8ExtensionHandler : public qorl::tavhtmlengine::AtomicRefCounted<CefV8Handler> {
  public:
   // The host link is not owned and outlives every call.
   explicit V8ExtensionHandler(qorl::tavhtmlengine::IIPCManager* ipcManager)
       : ipcManager_(ipcManager) {}
-  V8ExtensionHandler(const V8ExtensionHandler&) = delete;
-  V8ExtensionHandler& operator=(const V8ExtensionHandler&) = delete;
-
-  void AddRef() const override { refCount_.AddRef(); }
-  bool Release() const override;
-  bool HasOneRef() const override { return refCount_.HasOneRef(); }
 
   // Not handled for a name the factory does not know; never sets the exception text.
   bool Execute(const CefString& name, scoped_refptr<CefV8Value> object,
@@ -33,7 +27,6 @@ class V8ExtensionHandler : public CefV8Handler {
 
  private:
   qorl::tavhtmlengine::IIPCManager* ipcManager_;
-  qorl::tavhtmlengine::AtomicRefCount refCount_;
 };
 
 // The application object handed to CEF: in every sub-process it adjusts the command line, in a
@@ -49,16 +42,10 @@ class ITAVHtmlEngineApp : public CefApp, public CefRenderProcessHandler {
   ~ITAVHtmlEngineApp() override = default;
 };
 
-class TAVHtmlEngineApp : public ITAVHtmlEngineApp {
+class TAVHtmlEngineApp : public qorl::tavhtmlengine::AtomicRefCounted<ITAVHtmlEngineApp> {
  public:
   TAVHtmlEngineApp(qorl::tavhtmlengine::IIPCManager* ipcManager,
                    ktfoundation::data::IKTList* switches);
-  TAVHtmlEngineApp(const TAVHtmlEngineApp&) = delete;
-  TAVHtmlEngineApp& operator=(const TAVHtmlEngineApp&) = delete;
-
-  void AddRef() const override { refCount_.AddRef(); }
-  bool Release() const override;
-  bool HasOneRef() const override { return refCount_.HasOneRef(); }
 
   // Appends the host's extra switches, whatever the process type.
   void OnBeforeCommandLineProcessing(const CefString& processType,
@@ -83,5 +70,4 @@ class TAVHtmlEngineApp : public ITAVHtmlEngineApp {
   ktfoundation::data::IKTList* switches_;         // owned; null without switches
   scoped_refptr<V8ExtensionHandler> extensionHandler_;
   uint32_t focusState_ = 0;  // the last focus-state word of the focused node
-  qorl::tavhtmlengine::AtomicRefCount refCount_;
 };

@@ -13,19 +13,10 @@ namespace qorl::tavhtmlengine {
 using ktfoundation::thread::KTMutex;
 
 std::map<std::string, CallbackFnInfo> g_callbackFnMap;
-// Recursive: GetCallbackIdAndTypeByContext asks QueryCallbackId while it holds the lock.
+// Recursive, so that a store operation may call another while it holds the lock (Add asks
+// GenerateId for its id).
 KTMutex callbackFnMapMutex(PTHREAD_MUTEX_RECURSIVE);
 std::string g_contextMenuCallbackId;
-
-CallbackFnInfo& CallbackFnInfo::operator=(const CallbackFnInfo& other) {
-  if (this == &other) return *this;
-  callbackType_ = other.callbackType_;
-  callbackFn_ = other.callbackFn_;
-  object_ = other.object_;
-  context_ = other.context_;
-  flag_ = other.flag_;
-  return *this;
-}
 
 bool CallbackFnInfo::IsSame(const CallbackFnInfo& other) const {
   if (callbackType_ != other.callbackType_) return false;
@@ -109,8 +100,7 @@ void CallbackStore::GetCallbackIdAndTypeByContext(scoped_refptr<CefV8Context> co
   for (const auto& [id, stored] : g_callbackFnMap) {
     scoped_refptr<CefV8Context> storedContext = stored.GetCallbackContext();
     if (storedContext == nullptr || !storedContext->IsSame(context)) continue;
-    // The walk is in id order, so the first record of a type met here has the type's smallest
-    // id; any record equal to a later one is met before it.
+    // The walk is in id order, so the first record of each type has that type's smallest id.
     out.emplace(stored.GetCallbackType(), id);
   }
 }

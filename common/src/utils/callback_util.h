@@ -29,7 +29,7 @@ class CallbackFnInfo {
         context_(context),
         flag_(flag) {}
   CallbackFnInfo(const CallbackFnInfo& other) = default;
-  CallbackFnInfo& operator=(const CallbackFnInfo& other);
+  CallbackFnInfo& operator=(const CallbackFnInfo& other) = default;
 
   std::string GetCallbackType() const { return callbackType_; }
   scoped_refptr<CefV8Value> GetCallbackFn() const { return callbackFn_; }
