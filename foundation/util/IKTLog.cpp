@@ -1,7 +1,8 @@
 #include "foundation/util/IKTLog.h"
 
 #include "foundation/base/KTStaticInstance.h"
-#include "foundation/impl/StdErrorLog.h"
+#include "foundation/io/IKTChannel.h"
+#include "foundation/util/StdStreamLog.h"
 
 namespace ktfoundation {
 namespace util {
@@ -22,7 +23,18 @@ const char* IKTLog::LevelName(Level level) {
   return level >= kOff && level <= kAll ? kNames[level + 1] : "";
 }
 
-IKTLog* IKTLog::StdErrLog() { return base::KTStaticInstance<impl::StdErrorLog>(); }
+namespace {
+class StdErrorStreamLog : public StdStreamLog {
+ public:
+  StdErrorStreamLog() : StdStreamLog(io::IKTChannel::StdError()) {}
+};
+}  // namespace
+
+IKTLog* IKTLog::StdErrLog() { return base::KTStaticInstance<StdErrorStreamLog>(); }
+
+IKTLog* IKTLog::FileLog(data::IKTString* path, bool append) {
+  return StdStreamLog::OpenFile(path, append).AutoRelease();
+}
 
 }  // namespace util
 }  // namespace ktfoundation

@@ -40,8 +40,12 @@ class IKTLog : public IKTType {
   // "OFF", "FATAL", "ERROR", "WARN", "INFO", "DEBUG", "TRACE", "ALL"; "" for any other value.
   static const char* LevelName(Level level);
 
-  // The log on standard error (immortal), level INFO.
+  // The log on the standard-error channel (immortal), level INFO.
   static IKTLog* StdErrLog();
+  // A new log over the file (autoreleased), level INFO: every line goes to the end of the file,
+  // which is emptied first unless `append` is asked, and an empty file starts with the UTF-8
+  // byte-order mark. Failures to open or mark the file raise the system errors.
+  static IKTLog* FileLog(data::IKTString* path, bool append);
 
  protected:
   IKTLog() {}
