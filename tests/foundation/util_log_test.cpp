@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <sstream>
 #include <string>
@@ -154,6 +155,26 @@ TEST_F(FileLogTest, LinesAndLevels) {
             (std::vector<std::string>{"INFO  info 7 text object", "WARN  warn", "ERROR as is %d",
                                       "DEBUG debug now", "OFF   off still", "      level nine",
                                       "TRACE " + longText}));
+}
+
+TEST_F(FileLogTest, TheStampIsTheLocalTime) {
+  const time_t before = time(nullptr);
+  Open(false)->Log(IKTLog::kInfo, "now");
+  const time_t after = time(nullptr);
+  const std::string line = ReadFileText(Path()).substr(3);
+  tm stamp = {};
+  int milliseconds = -1;
+  ASSERT_EQ(sscanf(line.c_str(), "%d-%d-%d %d:%d:%d:%d", &stamp.tm_year, &stamp.tm_mon,
+                   &stamp.tm_mday, &stamp.tm_hour, &stamp.tm_min, &stamp.tm_sec, &milliseconds),
+            7)
+      << line;
+  stamp.tm_year -= 1900;
+  stamp.tm_mon -= 1;
+  stamp.tm_isdst = -1;
+  const time_t logged = mktime(&stamp);
+  EXPECT_GE(logged, before) << line;
+  EXPECT_LE(logged, after) << line;
+  EXPECT_TRUE(milliseconds >= 0 && milliseconds < 1000) << line;
 }
 
 TEST_F(FileLogTest, ByteOrderMarkAndAppending) {
