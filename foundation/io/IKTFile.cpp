@@ -115,7 +115,9 @@ void IKTFile::Write(IKTString* path, IKTData* data, bool lock) {
     Posix::FLock(file.Get(), LOCK_EX);
     Posix::Ftruncate(file.Get(), 0);
   }
-  impl::WriteAll(file.Get(), data->BytePtr(), data->Length(), impl::DescriptorKind::kFile);
+  // The path may name a pipe, which must not raise SIGPIPE either.
+  const impl::DescriptorKind kind = impl::KindOf(Posix::Fstat(file.Get()));
+  impl::WriteAll(file.Get(), data->BytePtr(), data->Length(), kind);
 }
 
 void IKTFile::MkDir(IKTString* path) { Posix::Mkdir(Utf8(path), kFolderMode); }

@@ -39,9 +39,11 @@ using testing_support::DropRoot;
 using testing_support::PoolTest;
 using testing_support::ReadFileText;
 using testing_support::RunInChild;
+using testing_support::StartChild;
 using testing_support::Str;
 using testing_support::TempDir;
 using testing_support::Text;
+using testing_support::WaitForChild;
 using testing_support::WriteFileText;
 
 class FileTest : public PoolTest {
@@ -74,13 +76,6 @@ bool WaitUntilBlockedOnLock(pid_t pid) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
-}
-
-int WaitForExit(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) == -1) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TEST_F(FileTest, RoundTripsOfManySizes) {
@@ -159,22 +154,15 @@ TEST_F(FileTest, LockedWriterWaitsForALockedReader) {
   WriteFileText(path, "old content");
   const int reader = open(path.c_str(), O_RDONLY);
   ASSERT_EQ(flock(reader, LOCK_SH), 0);
-  fflush(nullptr);
-  const pid_t writer = fork();
-  if (writer == 0) {
-    alarm(30);
-    try {
-      IKTFile::Write(Str(path.c_str()), IKTData::Data("new", 3), true);
-    } catch (...) {
-      _exit(1);
-    }
-    _exit(0);
-  }
+  const pid_t writer = StartChild([&path] {
+    IKTFile::Write(Str(path.c_str()), IKTData::Data("new", 3), true);
+    return 0;
+  });
   ASSERT_TRUE(WaitUntilBlockedOnLock(writer));
   EXPECT_EQ(ReadFileText(path), "old content");  // not emptied before the lock was held
   ASSERT_EQ(flock(reader, LOCK_UN), 0);
   close(reader);
-  EXPECT_EQ(WaitForExit(writer), 0);
+  EXPECT_EQ(WaitForChild(writer), 0);
   EXPECT_EQ(ReadFileText(path), "new");
 }
 
@@ -183,22 +171,15 @@ TEST_F(FileTest, LockedReaderWaitsForALockedWriter) {
   WriteFileText(path, "first");
   const int writer = open(path.c_str(), O_WRONLY);
   ASSERT_EQ(flock(writer, LOCK_EX), 0);
-  fflush(nullptr);
-  const pid_t reader = fork();
-  if (reader == 0) {
-    alarm(30);
-    try {
-      _exit(Bytes(IKTFile::Read(Str(path.c_str()), true)) == "second, longer" ? 0 : 1);
-    } catch (...) {
-      _exit(2);
-    }
-  }
+  const pid_t reader = StartChild([&path] {
+    return Bytes(IKTFile::Read(Str(path.c_str()), true)) == "second, longer" ? 0 : 1;
+  });
   ASSERT_TRUE(WaitUntilBlockedOnLock(reader));
   ASSERT_EQ(ftruncate(writer, 0), 0);
   ASSERT_EQ(pwrite(writer, "second, longer", 14, 0), 14);
   ASSERT_EQ(flock(writer, LOCK_UN), 0);
   close(writer);
-  EXPECT_EQ(WaitForExit(reader), 0);
+  EXPECT_EQ(WaitForChild(reader), 0);
 }
 
 TEST_F(FileTest, MkDirsCreatesEveryMissingParent) {
@@ -227,22 +208,22 @@ TEST_F(FileTest, MkDirsCreatesEveryMissingParent) {
 
 TEST_F(FileTest, ProcessesMakingTheSameFoldersAtOnceAllSucceed) {
   const std::string deep = folder_.Path("logs/a/b/c/d/e/f/g");
+  // The children start together once the parent closes the gate.
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
   std::vector<pid_t> children;
-  fflush(nullptr);
   for (int i = 0; i < 8; ++i) {
-    const pid_t child = fork();
-    if (child == 0) {
-      alarm(30);
-      try {
-        IKTFile::MkDirs(Str(deep.c_str()));
-      } catch (...) {
-        _exit(1);
-      }
-      _exit(0);
-    }
-    children.push_back(child);
+    children.push_back(StartChild([&deep, &gate] {
+      close(gate[1]);
+      char byte;
+      if (read(gate[0], &byte, 1) != 0) return 2;
+      IKTFile::MkDirs(Str(deep.c_str()));
+      return 0;
+    }));
   }
-  for (pid_t child : children) EXPECT_EQ(WaitForExit(child), 0);
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t child : children) EXPECT_EQ(WaitForChild(child), 0);
   EXPECT_TRUE(IKTFile::IsDirectory(Str(deep.c_str())));
 }
 

@@ -59,31 +59,37 @@ inline void WriteFileText(const std::string& path, const std::string& text) {
   out << text;
 }
 
-// Runs the body in a forked child, which ends with the body's answer; an exception that escapes
-// the body ends it with 99 after printing it. Answers the exit code, or 128 + the signal that
-// ended the child. The child is bounded by an alarm, so a hung child fails instead of hanging.
-inline int RunInChild(const std::function<int()>& body) {
+// Starts the body in a forked child, which ends with the body's answer; an exception that escapes
+// the body ends it with 99 after printing it. The child is bounded by an alarm, so a hung child
+// fails instead of hanging. Answers the child's pid.
+inline pid_t StartChild(const std::function<int()>& body) {
   fflush(nullptr);
   const pid_t child = fork();
-  if (child == 0) {
-    alarm(30);
-    int code = 98;
-    try {
-      code = body();
-    } catch (const base::KTException& e) {
-      fprintf(stderr, "child raised %s: %s\n", e.ClassName()->UTF8String(), e.What()->UTF8String());
-      code = 99;
-    } catch (...) {
-      code = 99;
-    }
-    fflush(nullptr);
-    _exit(code);
+  if (child != 0) return child;
+  alarm(30);
+  int code = 98;
+  try {
+    code = body();
+  } catch (const base::KTException& e) {
+    fprintf(stderr, "child raised %s: %s\n", e.ClassName()->UTF8String(), e.What()->UTF8String());
+    code = 99;
+  } catch (...) {
+    code = 99;
   }
+  fflush(nullptr);
+  _exit(code);
+}
+
+// The child's exit code, or 128 + the signal that ended it.
+inline int WaitForChild(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) == -1) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// Runs the body in a forked child (StartChild) and answers how it ended (WaitForChild).
+inline int RunInChild(const std::function<int()>& body) { return WaitForChild(StartChild(body)); }
 
 // In a forked child: gives up root for the user and group "nobody".
 inline bool DropRoot() {
