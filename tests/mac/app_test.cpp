@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/bridge_function_names.h"
-#include "common/src/IScriptableMethodFactory.h"
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
 #include "common/src/utils/util.h"
@@ -27,7 +26,6 @@ using ktfoundation::data::IKTString;
 using qorl::tavhtmlengine::CallbackFnInfo;
 using qorl::tavhtmlengine::CallbackStore;
 using qorl::tavhtmlengine::IIPCManager;
-using qorl::tavhtmlengine::IScriptableMethodFactory;
 using tav::cef::InProcessRenderer;
 
 class AppTest : public ::testing::Test {
@@ -90,15 +88,7 @@ TEST_F(AppTest, IsItsOwnRenderProcessHandler) {
 }
 
 TEST_F(AppTest, EveryContextOfEveryFrameGetsTheBridgeObjectAndTheNatives) {
-  // The bridge functions the factory has, in ascending byte order.
-  std::vector<std::string> expected;
-  for (const std::string& name : tav::testing::BridgeFunctionNames()) {
-    if (IScriptableMethodFactory::GetInstance()->HasMethod(name)) expected.push_back(name);
-  }
-  std::sort(expected.begin(), expected.end());
-  std::string keys;
-  for (const std::string& name : expected) keys += (keys.empty() ? "" : ",") + name;
-
+  const std::string keys = tav::testing::ServedBridgeFunctionKeys();
   CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", main_);
   CefRefPtr<CefFrame> grandchild = renderer_->CreateFrame("grandchild", child);
   for (const CefRefPtr<CefFrame>& frame : {main_, child, grandchild}) {

@@ -15,7 +15,18 @@ namespace {
 // from one slice to the next, so where a slice ends does not matter.
 constexpr size_t kMaxSlice = INT_MAX;
 
-int SliceLength(size_t remaining) { return static_cast<int>(std::min(remaining, kMaxSlice)); }
+// Runs code(input, length, output) over the input slice by slice, each slice's output after the
+// last one's; answers the number of bytes written.
+template <typename Code>
+size_t CodeInSlices(const std::string& input, char* output, Code code) {
+  size_t written = 0;
+  for (size_t offset = 0; offset < input.size();) {
+    const int slice = static_cast<int>(std::min(input.size() - offset, kMaxSlice));
+    written += static_cast<size_t>(code(input.data() + offset, slice, output + written));
+    offset += static_cast<size_t>(slice);
+  }
+  return written;
+}
 
 }  // namespace
 
@@ -24,13 +35,9 @@ std::string DecodeBase64(const std::string& text) {
   // unfinished byte one place past what it reports, so one byte of room more.
   std::string bytes(text.size() / 4 * 3 + 3, '\0');
   base64::decoder decoder;
-  size_t written = 0;
-  for (size_t offset = 0; offset < text.size();) {
-    const int slice = SliceLength(text.size() - offset);
-    written += static_cast<size_t>(decoder.decode(text.data() + offset, slice, &bytes[written]));
-    offset += static_cast<size_t>(slice);
-  }
-  bytes.resize(written);
+  bytes.resize(CodeInSlices(text, bytes.data(), [&](const char* in, int length, char* out) {
+    return decoder.decode(in, length, out);
+  }));
   return bytes;
 }
 
@@ -41,13 +48,10 @@ std::string EncodeBase64(const std::string& bytes) {
   const size_t groups = bytes.size() / 3 + (bytes.size() % 3 != 0 ? 1 : 0);
   std::string text(groups * 4 + groups / 18 + 1, '\0');
   base64::encoder encoder;
-  size_t written = 0;
-  for (size_t offset = 0; offset < bytes.size();) {
-    const int slice = SliceLength(bytes.size() - offset);
-    written += static_cast<size_t>(encoder.encode(bytes.data() + offset, slice, &text[written]));
-    offset += static_cast<size_t>(slice);
-  }
-  written += static_cast<size_t>(encoder.encode_end(&text[written]));
+  size_t written = CodeInSlices(bytes, text.data(), [&](const char* in, int length, char* out) {
+    return encoder.encode(in, length, out);
+  });
+  written += static_cast<size_t>(encoder.encode_end(text.data() + written));
   text.resize(written);
   return text;
 }

@@ -1,0 +1,62 @@
+// Runs a piece of a test in a forked child whose home folder, as the user database names it, is
+// an empty temporary folder: a private mount namespace binds the folder over the real home, so
+// nothing the child (or any process it starts) writes there reaches the real one.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/home_namespace.h"
+
+namespace tav::testing {
+
+// Runs body(home) in a forked child with an empty private home folder; its test failures fail
+// the calling test. Skips the test where no private mount namespace can be had.
+inline void RunWithPrivateHome(const std::function<void(const std::string& home)>& body) {
+  const std::string home = UserDatabaseHome();
+  if (home.empty() || !std::filesystem::is_directory(home)) {
+    GTEST_SKIP() << "the user has no home folder to stand in for";
+  }
+  std::string pattern = std::filesystem::temp_directory_path() / "tav-home-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) FAIL() << "mkdtemp failed";
+  const std::string folder = pattern;
+
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    const std::string failed = EnterPrivateHome(folder, home);
+    if (!failed.empty()) {
+      (void)!write(report[1], failed.data(), failed.size());
+      _exit(2);
+    }
+    body(home);
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  close(report[1]);
+  std::string why;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) why.append(buffer, n);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << why;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the child with the private home failed (status " << status << "); see its output above";
+}
+
+}  // namespace tav::testing
