@@ -1,12 +1,19 @@
 #include "common/src/ScriptableMethodFactory.h"
 
+#include "common/src/methods/EvalScript.h"
+
 namespace qorl::tavhtmlengine {
 
 namespace {
 
 // The command classes behind the bridge object's functions: a new command is its own source
 // file under methods/ plus its include and one line here.
-std::vector<ScriptableMethodFactory::Entry> CommandClasses() { return {}; }
+std::vector<ScriptableMethodFactory::Entry> CommandClasses() {
+  using F = ScriptableMethodFactory;
+  return {
+      F::EntryOf<EvalScript>(F::EVAL_SCRIPT),
+  };
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "common/src/IScriptableMethodFactory.h"
 #include "common/src/TAVEngine_extensions.h"
 #include "common/src/utils/callback_util.h"
+#include "common/src/utils/process_messages.h"
 #include "common/src/utils/util.h"
 #include "foundation/base/KTRef.h"
 
@@ -15,10 +16,12 @@ using ktfoundation::base::KTRef;
 using ktfoundation::data::IKTList;
 using qorl::tavhtmlengine::CallbackFnInfo;
 using qorl::tavhtmlengine::CallbackStore;
+using qorl::tavhtmlengine::CallbackUtility;
 using qorl::tavhtmlengine::IIPCManager;
 using qorl::tavhtmlengine::IScriptableMethod;
 using qorl::tavhtmlengine::IScriptableMethodFactory;
 using qorl::tavhtmlengine::IServerProxy;
+namespace process_message = qorl::tavhtmlengine::process_message;
 
 bool V8ExtensionHandler::Execute(const CefString& name, scoped_refptr<CefV8Value> object,
                                  const CefV8ValueList& arguments, scoped_refptr<CefV8Value>& retval,
@@ -73,7 +76,8 @@ void TAVHtmlEngineApp::OnContextReleased(scoped_refptr<CefBrowser> browser,
   std::map<std::string, std::string> released;
   CallbackStore::GetCallbackIdAndTypeByContext(context, released);
   for (const auto& [callbackType, callbackId] : released) {
-    scoped_refptr<CefProcessMessage> message = CefProcessMessage::Create("ContextReleased");
+    scoped_refptr<CefProcessMessage> message =
+        CefProcessMessage::Create(process_message::kContextReleased);
     scoped_refptr<CefListValue> arguments = message->GetArgumentList();
     arguments->SetString(0, callbackType);
     arguments->SetString(1, callbackId);
@@ -85,4 +89,45 @@ void TAVHtmlEngineApp::OnContextReleased(scoped_refptr<CefBrowser> browser,
     if (owner != nullptr && owner->IsSame(context)) g_invalidCertificateCallbackId = "";
   }
   CallbackStore::RemoveByContext(context);
+}
+
+bool TAVHtmlEngineApp::OnProcessMessageReceived(scoped_refptr<CefBrowser> /*browser*/,
+                                                cef_process_id_t sourceProcess,
+                                                scoped_refptr<CefProcessMessage> message) {
+  if (sourceProcess != PID_BROWSER || message == nullptr) return false;
+  const std::string name = message->GetName().ToString();
+  scoped_refptr<CefListValue> arguments = message->GetArgumentList();
+  CallbackFnInfo callback;
+  if (name == process_message::kCallJavaScript) {
+    const std::string callbackId = arguments->GetString(0).ToString();
+    const std::string result = arguments->GetString(1).ToString();
+    if (CallbackStore::QueryCallbackInfo(callbackId, callback)) {
+      // Gone before the call, so an answer that comes twice reaches the function once.
+      if (callback.ExecuteOnce()) CallbackStore::RemoveById(callbackId);
+      CallbackUtility::DoInvokeScript(callback, result);
+    }
+    return true;
+  }
+  if (name == process_message::kScaleFactorChanged) {
+    IServerProxy* serverProxy = ipcManager_ != nullptr ? ipcManager_->GetServerProxy() : nullptr;
+    if (serverProxy != nullptr &&
+        CallbackStore::QueryCallbackInfo(serverProxy->GetScaleFactorChangedHandlerId(), callback)) {
+      CallbackUtility::DoInvokeScript(callback, "");
+    }
+    return true;
+  }
+  if (name == process_message::kContextMenuCallback) {
+    const std::string callbackId = CallbackUtility::GetContextMenuCallbackId();
+    if (!callbackId.empty() && CallbackStore::QueryCallbackInfo(callbackId, callback)) {
+      CallbackUtility::DoInvokeScript(callback, arguments->GetString(0).ToString());
+    }
+    return true;
+  }
+  if (name == process_message::kCallInvalidCertificateCallback) {
+    if (CallbackStore::QueryCallbackInfo(g_invalidCertificateCallbackId, callback)) {
+      CallbackUtility::DoInvokeScript(callback, "");
+    }
+    return true;
+  }
+  return false;
 }

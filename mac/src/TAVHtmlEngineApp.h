@@ -61,6 +61,11 @@ class TAVHtmlEngineApp : public qorl::tavhtmlengine::AtomicRefCounted<ITAVHtmlEn
   // context's callbacks.
   void OnContextReleased(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                          scoped_refptr<CefV8Context> context) override;
+  // Delivers results, events, context-menu choices, scale-factor changes and certificate errors
+  // to the stored callbacks. Only the browser process is listened to; its messages of those
+  // kinds are handled even when no callback waits for them.
+  bool OnProcessMessageReceived(scoped_refptr<CefBrowser> browser, cef_process_id_t sourceProcess,
+                                scoped_refptr<CefProcessMessage> message) override;
 
  protected:
   ~TAVHtmlEngineApp() override;

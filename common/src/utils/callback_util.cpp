@@ -8,6 +8,9 @@
 
 #include <sstream>
 
+#include "common/src/utils/ScopedAutoReleasePool.h"
+#include "common/src/utils/util.h"
+
 namespace qorl::tavhtmlengine {
 
 using ktfoundation::thread::KTMutex;
@@ -110,5 +113,36 @@ void CallbackUtility::SetContextMenuCallbackId(const std::string& id) {
 }
 
 std::string& CallbackUtility::GetContextMenuCallbackId() { return g_contextMenuCallbackId; }
+
+void CallbackUtility::DoInvokeScript(const CallbackFnInfo& info, const std::string& text) {
+  ScopedAutoReleasePool pool;
+  scoped_refptr<CefV8Context> context = info.GetCallbackContext();
+  scoped_refptr<CefV8Value> function = info.GetCallbackFn();
+  if (context == nullptr || function == nullptr || !context->Enter()) return;
+  scoped_refptr<CefV8Value> argument;
+  if ((info.GetCallbackFlag() & CallbackFnInfo::kPlainText) != 0) {
+    argument = CefV8Value::CreateString(text);
+  } else {
+    argument = CefV8Value::CreateObject(nullptr, nullptr);
+    SetCefObjAttrFromJsonString(text, context, argument);
+  }
+  context->Exit();
+  function->ExecuteFunctionWithContext(context, info.GetObject(), CefV8ValueList{argument});
+}
+
+void CallbackUtility::SetCefObjAttrFromJsonString(const std::string& json,
+                                                  scoped_refptr<CefV8Context> context,
+                                                  scoped_refptr<CefV8Value>& out) {
+  std::string literal;
+  WriteEscapedString(json, literal);
+  std::string script = JS_CODE_PARSE_JSON_STRING;
+  script.replace(script.find(JS_CODE_PARAMETER_FLAG), JS_CODE_PARAMETER_FLAG.size(), literal);
+  scoped_refptr<CefV8Value> value;
+  scoped_refptr<CefV8Exception> exception;
+  if (context->Eval(script, "", 0, value, exception) && value != nullptr && value->IsObject()) {
+    out = value;
+  }
+  CleanTempJavaScriptResult(context);
+}
 
 }  // namespace qorl::tavhtmlengine

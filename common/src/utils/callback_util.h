@@ -12,6 +12,14 @@
 
 namespace qorl::tavhtmlengine {
 
+// The callback types the engine gives its records; a listener's type is its event type.
+namespace callback_type {
+// The answer to "evalScript" or "invokeAsync", and listeners and menus set through "invokeAsync".
+inline constexpr char kResult[] = "com.zemra.qorl.callback";
+inline constexpr char kScaleFactorChanged[] = "com.zemra.qorl.scalefactorchanged";
+inline constexpr char kInvalidCertificate[] = "InvalidCertificateCallback";
+}  // namespace callback_type
+
 // A kept callback: what it is for, the function, the object to call it on (or none) and the
 // context it runs in.
 class CallbackFnInfo {
@@ -19,6 +27,10 @@ class CallbackFnInfo {
   // Bits of the flag.
   static constexpr int kExecuteOnce = 1;  // removed when delivered; never merged with an equal one
   static constexpr int kPlainText = 2;    // delivered as a string, not parsed into an object
+  // The flag values the bridge's commands store.
+  static constexpr int kKeptObject = 0;                        // listeners and handlers
+  static constexpr int kKeptText = kPlainText;                 // the context-menu callback
+  static constexpr int kOnceText = kExecuteOnce | kPlainText;  // a result awaited once
 
   CallbackFnInfo() = default;
   CallbackFnInfo(const std::string& callbackType, scoped_refptr<CefV8Value> callbackFn,
@@ -76,6 +88,18 @@ class CallbackUtility {
  public:
   static void SetContextMenuCallbackId(const std::string& id);
   static std::string& GetContextMenuCallbackId();
+
+  // Calls the record's function in its context, on its this-object, with one argument: the text
+  // as a string (plain-text records) or the object JS_CODE_PARSE_JSON_STRING makes of it (an
+  // empty object when it makes none). Nothing happens when the context can no longer be
+  // entered; what the function returns or throws is ignored. Takes no lock, so the function may
+  // call the bridge again.
+  static void DoInvokeScript(const CallbackFnInfo& info, const std::string& text);
+  // Replaces |out| with the object the parsing script makes of the JSON text in the context,
+  // when it makes one; |out| is left as it was otherwise. The context must be entered.
+  static void SetCefObjAttrFromJsonString(const std::string& json,
+                                          scoped_refptr<CefV8Context> context,
+                                          scoped_refptr<CefV8Value>& out);
 };
 
 // The store and its lock; renderer thread in practice, guarded all the same.

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/encoding_util.h"
@@ -22,6 +23,16 @@ using ktfoundation::util::KTJson;
 using qorl::tavhtmlengine::util::encoding::DecodeBase64;
 
 std::string g_invalidCertificateCallbackId;
+
+const std::string JS_CODE_PARAMETER_FLAG = "PARAMETER_FLAG";
+// One line, tabs and blanks as they stand: pages and the browser side see exactly this text.
+const std::string JS_CODE_PARSE_JSON_STRING =
+    "function parseJSONStr(str) \t\t\t\t\t\t\t\t\t\t\t  { \tvar eventObject = JSON.parse(str); "
+    "\tvar dataStr = eventObject.data; \ttry \t{ \t\tif (-1 == dataStr.indexOf('<data><payload>')) "
+    "\t\t{ \t\t\tdataStr = tav.encoding.convertion.b64_to_utf8(dataStr); \t\t\teventObject.data = "
+    "JSON.parse(dataStr); \t\t} \t} \tcatch (e) \t{ \t\teventObject.data = dataStr; \t} \treturn "
+    "eventObject; } var _tav_result=parseJSONStr(PARAMETER_FLAG); parseJSONStr=null; _tav_result;";
+const std::string JS_CODE_CLEAN_TEMP_RESULT = "_tav_result = null;";
 
 namespace {
 
@@ -80,4 +91,50 @@ void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine, IKTList* switc
   } catch (...) {
     // Nothing escapes to CEF.
   }
+}
+
+void WriteEscapedString(const std::string& bytes, std::string& out) {
+  static const char kHexDigits[] = "0123456789ABCDEF";
+  std::string literal;
+  literal.reserve(bytes.size() + 2);
+  literal += '\'';
+  for (const char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    switch (byte) {
+      case '\\':
+        literal += "\\\\";
+        break;
+      case '"':
+        literal += "\\\"";
+        break;
+      case '\'':
+        literal += "\\'";
+        break;
+      case '\t':
+        literal += "\\t";
+        break;
+      case '\n':
+        literal += "\\n";
+        break;
+      case '\r':
+        literal += "\\r";
+        break;
+      default:
+        if (byte >= 0x20 && byte <= 0x7E) {
+          literal += c;
+        } else {
+          literal += "\\x";
+          literal += kHexDigits[byte >> 4];
+          literal += kHexDigits[byte & 0x0F];
+        }
+    }
+  }
+  literal += '\'';
+  out = std::move(literal);
+}
+
+void CleanTempJavaScriptResult(scoped_refptr<CefV8Context> context) {
+  scoped_refptr<CefV8Value> ignored;
+  scoped_refptr<CefV8Exception> exception;
+  context->Eval(JS_CODE_CLEAN_TEMP_RESULT, "", 0, ignored, exception);
 }
