@@ -1,6 +1,9 @@
 #include "common/src/ScriptableMethodFactory.h"
 
+#include "common/src/methods/AddEventListener.h"
+#include "common/src/methods/DispatchEvent.h"
 #include "common/src/methods/EvalScript.h"
+#include "common/src/methods/RemoveEventListener.h"
 
 namespace qorl::tavhtmlengine {
 
@@ -12,6 +15,9 @@ std::vector<ScriptableMethodFactory::Entry> CommandClasses() {
   using F = ScriptableMethodFactory;
   return {
       F::EntryOf<EvalScript>(F::EVAL_SCRIPT),
+      F::EntryOf<DispatchEvent>(F::DISPATCH_EVENT),
+      F::EntryOf<AddEventListener>(F::ADD_EVENT_LISTENER),
+      F::EntryOf<RemoveEventListener>(F::REMOVE_EVENT_LISTENER),
   };
 }
 

@@ -1,0 +1,48 @@
+// A small extension page: it has the host evaluate a script, listens for a host event, announces
+// an event of its own and stops listening again. Each step logs what the page sees, so that the
+// demo can show the page's side of every call.
+var demo = (function () {
+  var bridge = __zemra_tav__;
+  var convertion = tav.encoding.convertion;
+
+  function show(value) {
+    return value === undefined ? 'undefined' : typeof value + ' ' + JSON.stringify(value);
+  }
+
+  function onDocumentChanged(event) {
+    console.log('listener got ' + show(event));
+  }
+
+  return {
+    askHost: function (script) {
+      var answer = bridge.evalScript(script, function (result) {
+        console.log('evalScript callback got ' + show(result));
+      });
+      console.log('evalScript(' + JSON.stringify(script) + ', callback) answered ' + show(answer));
+    },
+
+    listen: function (type) {
+      var answer = bridge.addEventListener(type, onDocumentChanged);
+      console.log('addEventListener(' + JSON.stringify(type) + ', listener) answered ' +
+                  show(answer));
+    },
+
+    // The host reads an event's fields by position: type, then data (Base64 of UTF-8 JSON).
+    announce: function (type, payload) {
+      var event = {type: type, data: convertion.utf8_to_b64(JSON.stringify(payload))};
+      var answer = bridge.dispatchEvent(event);
+      console.log('dispatchEvent(' + JSON.stringify(event) + ') answered ' + show(answer));
+    },
+
+    stopListening: function (type) {
+      var answer = bridge.removeEventListener(type, onDocumentChanged);
+      console.log('removeEventListener(' + JSON.stringify(type) + ', listener) answered ' +
+                  show(answer));
+    },
+
+    misuse: function () {
+      console.log('addEventListener() answered ' + show(bridge.addEventListener()) +
+                  ', dispatchEvent("text") answered ' + show(bridge.dispatchEvent('text')));
+    }
+  };
+})();

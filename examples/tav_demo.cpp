@@ -1,0 +1,228 @@
+// The road of one request, shown end to end: a host application (the test host, with plausible
+// answers), the real sub-process executable started as a render process by the browser-side
+// driver, and a small extension page of our own (examples/extension/). The demo plays the browser
+// process: it runs the page's steps, delivers the host's answers and events back to the page as
+// "CallJavaScript" messages, and prints what each side saw.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/src/utils/encoding_util.h"
+#include "fixtures/test_host/TestHost.h"
+#include "tav_cef/RenderProcessDriver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qorl::tavhtmlengine::util::encoding::EncodeBase64;
+using tav::cef::FrameId;
+using tav::cef::MessageValue;
+using tav::cef::ProcessMessage;
+using tav::cef::RenderProcessDriver;
+using tav::cef::Switch;
+using tav::testing::Record;
+using tav::testing::TestHost;
+
+constexpr auto kWait = 5s;
+const char kExtensionId[] = "com.example.demo";
+const char kDocumentChanged[] = "com.example.documentChanged";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Base64(const std::string& text) {
+  std::string encoded = EncodeBase64(text);
+  encoded.erase(std::remove(encoded.begin(), encoded.end(), '\n'), encoded.end());
+  return encoded;
+}
+
+std::string Quoted(const std::string& text) {
+  std::ostringstream out;
+  out << MessageValue(text);
+  return out.str();
+}
+
+// The transcript: who said it, then what.
+void Say(const char* who, const std::string& what) {
+  std::printf("  %-8s %s\n", who, what.c_str());
+  std::fflush(stdout);
+}
+
+class Demo {
+ public:
+  Demo(TestHost& host, RenderProcessDriver& driver) : host_(host), driver_(driver) {}
+
+  void Load(const std::string& folder) {
+    frame_ = driver_.CreateFrame("main", tav::cef::kNoFrame, "file://" + folder + "/index.html");
+    for (const char* script : {"tav_library.js", "main.js"}) {
+      const tav::cef::ScriptResult loaded =
+          driver_.Eval(frame_, ReadFile(folder + "/" + script), script);
+      if (!loaded.ok) throw std::runtime_error(std::string(script) + ": " + loaded.exception);
+      Say("page", std::string("loaded ") + script);
+    }
+  }
+
+  // Runs a step of the page and prints what the page logged.
+  void Page(const std::string& code) {
+    Say("page", "> " + code);
+    const tav::cef::ScriptResult result = driver_.Eval(frame_, code);
+    if (!result.ok) throw std::runtime_error(code + ": " + result.exception);
+    PageLines();
+  }
+
+  // Waits for the host message the page's call caused, prints it and every one before it.
+  Record Host(const std::string& selector) {
+    if (!host_.WaitForMessage(selector, kWait)) {
+      throw std::runtime_error("the host never received " + selector);
+    }
+    std::optional<Record> found;
+    for (const Record& record : host_.Records()) {
+      if (record.Selector() == "rootProxy") continue;
+      Say("host", "< " + record.Selector() + " " + record.ArgsJSON());
+      if (!found && record.Selector() == selector) found = record;
+    }
+    host_.ClearRecords();
+    return *found;
+  }
+
+  // Delivers a message as the browser process (or as another process, which the engine does not
+  // listen to) and prints what the page did with it.
+  void Browser(const std::string& name, const std::vector<MessageValue>& args,
+               cef_process_id_t source = PID_BROWSER) {
+    std::ostringstream line;
+    line << "> " << ProcessMessage{name, args};
+    if (source != PID_BROWSER) line << " from a render process";
+    const bool handled = driver_.DeliverProcessMessage({name, args}, source);
+    Say("browser", line.str() + (handled ? "  (handled)" : "  (not handled)"));
+    if (PageLines() == 0) Say("page", "(no call)");
+  }
+
+  void Release() {
+    Say("browser", "> releases the page's script context");
+    driver_.ReleaseContext(frame_);
+    for (const ProcessMessage& message : driver_.TakeProcessMessages()) {
+      std::ostringstream line;
+      line << "< " << message;
+      Say("browser", line.str());
+    }
+  }
+
+ private:
+  size_t PageLines() {
+    const std::vector<tav::cef::ConsoleMessage> lines = driver_.TakeConsoleMessages();
+    for (const tav::cef::ConsoleMessage& line : lines) Say("page", line.text);
+    return lines.size();
+  }
+
+  TestHost& host_;
+  RenderProcessDriver& driver_;
+  FrameId frame_ = tav::cef::kNoFrame;
+};
+
+void Heading(const char* text) { std::printf("\n%s\n", text); }
+
+int Run() {
+  TestHost host;
+  host.AnswerBool("addEventListener:eventListener:", true);
+  host.AnswerBool("removeEventListener:eventListener:", true);
+  host.AnswerBool("dispatchEvent:", true);
+
+  tav::cef::LaunchOptions options;
+  options.executable = TAV_HELPER_PATH;
+  options.arguments = {"--type=renderer",
+                       Switch("params_serverid", host.Name()),
+                       Switch("params_clientid", "demo-" + std::to_string(getpid())),
+                       Switch("params_extensionid", kExtensionId),
+                       Switch("params_tdid", "demo"),
+                       Switch("params_tdversion", "1.0"),
+                       Switch("params_loglevel", "3")};
+  RenderProcessDriver driver(options);
+  std::printf("The road of one request\n");
+  std::printf("  host     %s (pid %d)\n", host.Name().c_str(), static_cast<int>(host.Pid()));
+  std::printf("  engine   %s (pid %d) as a render process\n", TAV_HELPER_PATH,
+              static_cast<int>(driver.pid()));
+
+  Demo demo(host, driver);
+  Heading("1. The extension page loads, with its page library");
+  demo.Load(TAV_DEMO_EXTENSION_DIR);
+
+  Heading("2. The page has the host evaluate a script; the answer comes back once");
+  demo.Page("demo.askHost('app.activeDocument.name')");
+  const std::string evalId = demo.Host("evalScript:internalID:").Text(1);
+  demo.Browser("CallJavaScript", {evalId, "Untitled-1"});
+  demo.Browser("CallJavaScript", {evalId, "a second answer"});
+
+  Heading("3. The page listens for a host event; events arrive parsed, their data decoded");
+  demo.Page(std::string("demo.listen('") + kDocumentChanged + "')");
+  const std::string listenerId = demo.Host("addEventListener:eventListener:").Text(1);
+  const std::string changed =
+      "{\"name\":\"Gr\xC3\xBC\xC3\x9F"
+      "e.txt\",\"saved\":true}";
+  demo.Browser("CallJavaScript", {listenerId, std::string("{\"type\":\"") + kDocumentChanged +
+                                                  "\",\"data\":\"" + Base64(changed) + "\"}"});
+  demo.Browser("CallJavaScript",
+               {listenerId, std::string("{\"type\":\"") + kDocumentChanged +
+                                "\",\"data\":\"<data><payload>ready</payload></data>\"}"});
+  demo.Browser("CallJavaScript", {listenerId, "not JSON at all"});
+  demo.Browser("CallJavaScript", {listenerId, "{\"type\":\"forged\"}"}, PID_RENDERER);
+
+  Heading("4. The page announces an event of its own to the host");
+  demo.Page("demo.announce('com.example.pageReady', {greeting: 'Gr\\u00fc\\u00df Gott'})");
+  const Record announced = demo.Host("dispatchEvent:");
+  const std::vector<std::string> fields = announced.Texts(0);
+  if (fields.size() == 2) {
+    Say("host", "  reads the fields by position: type " + Quoted(fields[0]) + ", data " +
+                    Quoted(fields[1]) + " (Base64 of the JSON text)");
+  }
+
+  Heading("5. The page stops listening; a later event finds nobody");
+  demo.Page(std::string("demo.stopListening('") + kDocumentChanged + "')");
+  demo.Host("removeEventListener:eventListener:");
+  demo.Browser("CallJavaScript", {listenerId, "{\"type\":\"late\"}"});
+
+  Heading("6. Calls with wrong arguments answer false and reach nobody (no host line below)");
+  demo.Page("demo.misuse()");
+
+  Heading("7. A request still waits when the page goes away: the browser process is told");
+  demo.Page("demo.askHost('app.quit()')");
+  const std::string pendingId = demo.Host("evalScript:internalID:").Text(1);
+  demo.Release();
+  demo.Browser("CallJavaScript", {pendingId, "too late"});
+
+  const tav::cef::ExitStatus status = driver.Finish(0);
+  std::ostringstream ended;
+  ended << status;
+  std::printf("\nThe render process ended: %s\n", ended.str().c_str());
+  const struct passwd* user = getpwuid(getuid());
+  if (user != nullptr && user->pw_dir != nullptr) {
+    std::printf("Its log: %s/Library/Logs/QORL/TAVHtmlEngine8-demo-1.0-%s-renderer.log\n",
+                user->pw_dir, kExtensionId);
+  }
+  return status == tav::cef::ExitStatus::Exited(0) ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return Run();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tav_demo: %s\n", failure.what());
+    return 1;
+  }
+}

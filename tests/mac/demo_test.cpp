@@ -1,0 +1,37 @@
+// The demo from the README: it runs to its end and its transcript shows the whole road of a
+// request, an event and a released context.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <string>
+
+#include "common/private_home.h"
+
+namespace {
+
+TEST(DemoTest, ShowsAFullRoundTrip) {
+  tav::testing::RunWithPrivateHome([](const std::string&) {
+    FILE* demo = popen(TAV_DEMO_PATH " 2>&1", "r");
+    ASSERT_NE(demo, nullptr);
+    std::string transcript;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, demo)) > 0;) transcript.append(buffer, n);
+    const int status = pclose(demo);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << transcript;
+    for (const char* line : {
+             "host     < evalScript:internalID: [\"app.activeDocument.name\",\"",
+             "page     evalScript callback got string \"Untitled-1\"",
+             "page     listener got object {\"type\":\"com.example.documentChanged\",\"data\":"
+             "{\"name\":\"Gr\xC3\xBC\xC3\x9F"
+             "e.txt\",\"saved\":true}}",
+             "host     < dispatchEvent: [[\"com.example.pageReady\",",
+             "browser  < ContextReleased(\"com.zemra.qorl.callback\", \"",
+             "The render process ended: exited with code 0",
+         }) {
+      EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
+    }
+  });
+}
+
+}  // namespace
