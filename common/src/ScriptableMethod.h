@@ -37,6 +37,9 @@ class ScriptableMethod : public IScriptableMethod {
   ~ScriptableMethod() override = default;
 
  protected:
+  // The text answer of the commands that say so for a bad call and for a host that gives nothing.
+  static constexpr char kInvalidParam[] = "invalidParam";
+
   // Argument checks. Indices past the last argument are never of any type.
   size_t ArgCount() const { return arguments_.size(); }
   // The argument, or null past the last one.
