@@ -3,6 +3,8 @@
 #include "common/src/methods/AddEventListener.h"
 #include "common/src/methods/DispatchEvent.h"
 #include "common/src/methods/EvalScript.h"
+#include "common/src/methods/InvokeAsync.h"
+#include "common/src/methods/InvokeSync.h"
 #include "common/src/methods/RemoveEventListener.h"
 
 namespace qorl::tavhtmlengine {
@@ -18,6 +20,8 @@ std::vector<ScriptableMethodFactory::Entry> CommandClasses() {
       F::EntryOf<DispatchEvent>(F::DISPATCH_EVENT),
       F::EntryOf<AddEventListener>(F::ADD_EVENT_LISTENER),
       F::EntryOf<RemoveEventListener>(F::REMOVE_EVENT_LISTENER),
+      F::EntryOf<InvokeSync>(F::INVOKE_SYNC),
+      F::EntryOf<InvokeAsync>(F::INVOKE_ASYNC),
   };
 }
 

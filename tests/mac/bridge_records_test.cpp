@@ -1,0 +1,169 @@
+// The callback records that "invokeAsync" leaves in the store, and the id the engine remembers
+// for menu choices, seen from inside a render process in the test process (the bridge object of
+// the real application, no host).
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/src/utils/ScopedAutoReleasePool.h"
+#include "common/src/utils/callback_util.h"
+#include "mac/src/IPCManager.h"
+#include "mac/src/TAVHtmlEngineApp.h"
+#include "tav_cef/InProcessRenderer.h"
+
+namespace {
+
+using qorl::tavhtmlengine::CallbackFnInfo;
+using qorl::tavhtmlengine::callbackFnMapMutex;
+using qorl::tavhtmlengine::CallbackStore;
+using qorl::tavhtmlengine::CallbackUtility;
+using qorl::tavhtmlengine::g_callbackFnMap;
+using qorl::tavhtmlengine::IIPCManager;
+using tav::cef::InProcessRenderer;
+
+class BridgeRecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string serverId = "tav-no-host-" + std::to_string(getpid());
+    link_.reset(IIPCManager::Create(serverId.c_str(), "client"));
+    app_ = ITAVHtmlEngineApp::Create(link_.get(), nullptr);
+    renderer_ = std::make_unique<InProcessRenderer>(app_.get());
+    main_ = renderer_->CreateFrame("main");
+    child_ = renderer_->CreateFrame("child", main_);
+    for (const CefRefPtr<CefFrame>& frame : {main_, child_}) {
+      Eval(frame, "function f() {} function g() {} var owner = {name: 'owner'};");
+    }
+  }
+
+  void TearDown() override {
+    renderer_.reset();
+    CallbackUtility::SetContextMenuCallbackId("");
+  }
+
+  std::string Eval(CefRefPtr<CefFrame> frame, const std::string& code) {
+    tav::cef::ScriptResult result = renderer_->Eval(frame, code);
+    EXPECT_TRUE(result.ok) << code << ": " << result.exception;
+    return result.text;
+  }
+
+  // "type flag function this-object frame", the this-object by its name, "-" for none.
+  std::string Describe(const CallbackFnInfo& record) {
+    std::string frame = "?";
+    for (const CefRefPtr<CefFrame>& candidate : {main_, child_}) {
+      if (record.GetCallbackContext()->IsSame(candidate->GetV8Context())) {
+        frame = candidate->GetName().ToString();
+      }
+    }
+    std::string owner = "-";
+    if (record.GetObject() != nullptr) {
+      record.GetCallbackContext()->Enter();
+      owner = record.GetObject()->GetValue("name")->GetStringValue().ToString();
+      record.GetCallbackContext()->Exit();
+    }
+    return record.GetCallbackType() + " " + std::to_string(record.GetCallbackFlag()) + " " +
+           record.GetCallbackFn()->GetFunctionName().ToString() + " " + owner + " " + frame;
+  }
+
+  // Every stored record, described and sorted.
+  std::vector<std::string> Store() {
+    std::vector<CallbackFnInfo> records;
+    {
+      ktfoundation::thread::KTMutex::Scope lock(callbackFnMapMutex);
+      for (const auto& [id, record] : g_callbackFnMap) records.push_back(record);
+    }
+    std::vector<std::string> described;
+    for (const CallbackFnInfo& record : records) described.push_back(Describe(record));
+    std::sort(described.begin(), described.end());
+    return described;
+  }
+
+  // The record stored under the id, described; "none" when there is none.
+  std::string Under(const std::string& id) {
+    CallbackFnInfo record;
+    return CallbackStore::QueryCallbackInfo(id, record) ? Describe(record) : "none";
+  }
+
+  qorl::tavhtmlengine::ScopedAutoReleasePool pool_;
+  std::unique_ptr<IIPCManager> link_;
+  CefRefPtr<ITAVHtmlEngineApp> app_;
+  std::unique_ptr<InProcessRenderer> renderer_;
+  CefRefPtr<CefFrame> main_;
+  CefRefPtr<CefFrame> child_;
+};
+
+// What the multiset |after| has more of than |before|.
+std::vector<std::string> Minus(std::vector<std::string> after,
+                               const std::vector<std::string>& before) {
+  for (const std::string& item : before) {
+    auto found = std::find(after.begin(), after.end(), item);
+    if (found != after.end()) after.erase(found);
+  }
+  return after;
+}
+
+const char kResult[] = "com.zemra.qorl.callback";
+
+TEST_F(BridgeRecordsTest, InvokeAsyncKeepsOneRecordPerRouteAndOneMenu) {
+  const std::string r = kResult;
+  const struct {
+    const char* frame;
+    std::string call;
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+    // The record that menu choices reach afterwards.
+    std::string menu;
+  } steps[] = {
+      // An ordinary call: run once, plain text, never a this-object; each call its own.
+      {"child", "('getUser', 'p', f, owner)", {r + " 3 f - child"}, {}, "none"},
+      {"child", "('getUser', 'p', f)", {r + " 3 f - child"}, {}, "none"},
+      // A listener: kept, parsed, with its this-object; one record under both names.
+      {"child", "('addEventListener', 'p', f, owner)", {r + " 0 f owner child"}, {}, "none"},
+      {"child", "('bramaAddMessageListener', 'q', f, owner)", {}, {}, "none"},
+      {"main", "('addEventListener', 'p', f, owner)", {r + " 0 f owner main"}, {}, "none"},
+      {"child", "('addEventListener', 'p', f, 'owner')", {r + " 0 f - child"}, {}, "none"},
+      {"child", "('removeEventListener', 'p', f)", {}, {r + " 0 f - child"}, "none"},
+      {"child", "('bramaRemoveMessageListener', 'p', g, owner)", {}, {}, "none"},
+      {"child",
+       "('bramaRemoveMessageListener', 'p', f, owner)",
+       {},
+       {r + " 0 f owner child"},
+       "none"},
+      // A menu: kept, plain text, with its this-object; a new one takes the old one's place,
+      // from whichever frame.
+      {"child",
+       "('setContextMenu', 'm', g, owner)",
+       {r + " 2 g owner child"},
+       {},
+       r + " 2 g owner child"},
+      {"child", "('setContextMenu', 'm', g, owner)", {}, {}, r + " 2 g owner child"},
+      {"main",
+       "('setContextMenuByJSON', 'm', g)",
+       {r + " 2 g - main"},
+       {r + " 2 g owner child"},
+       r + " 2 g - main"},
+      // Bad calls store nothing and leave the menu.
+      {"main", "('setContextMenu', 'm')", {}, {}, r + " 2 g - main"},
+      {"main", "('getUser', 'p', 'f')", {}, {}, r + " 2 g - main"},
+      {"main", "('addEventListener', 1, f)", {}, {}, r + " 2 g - main"},
+  };
+  for (const auto& step : steps) {
+    const std::vector<std::string> before = Store();
+    const std::string menuBefore = CallbackUtility::GetContextMenuCallbackId();
+    Eval(std::string(step.frame) == "main" ? main_ : child_,
+         "__zemra_tav__.invokeAsync" + step.call);
+    const std::vector<std::string> after = Store();
+    EXPECT_EQ(Minus(after, before), step.added) << step.call;
+    EXPECT_EQ(Minus(before, after), step.removed) << step.call;
+    EXPECT_EQ(Under(CallbackUtility::GetContextMenuCallbackId()), step.menu) << step.call;
+    // Every menu set, the same one again included, has a new record under a new id.
+    const bool menuSet = step.call.find("'m', g") != std::string::npos;
+    EXPECT_EQ(CallbackUtility::GetContextMenuCallbackId() != menuBefore, menuSet) << step.call;
+  }
+}
+
+}  // namespace
