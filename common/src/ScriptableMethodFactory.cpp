@@ -1,11 +1,23 @@
 #include "common/src/ScriptableMethodFactory.h"
 
 #include "common/src/methods/AddEventListener.h"
+#include "common/src/methods/AutoThemeColorChange.h"
 #include "common/src/methods/DispatchEvent.h"
+#include "common/src/methods/DumpInstallationInfo.h"
 #include "common/src/methods/EvalScript.h"
+#include "common/src/methods/GetCurrentApiVersion.h"
+#include "common/src/methods/GetExtensionId.h"
+#include "common/src/methods/GetExtensions.h"
+#include "common/src/methods/GetHostCapabilities.h"
+#include "common/src/methods/GetHostEnvironment.h"
+#include "common/src/methods/GetNetworkPreferences.h"
+#include "common/src/methods/GetScaleFactor.h"
+#include "common/src/methods/GetSystemPath.h"
+#include "common/src/methods/InitResourceBundle.h"
 #include "common/src/methods/InvokeAsync.h"
 #include "common/src/methods/InvokeSync.h"
 #include "common/src/methods/RemoveEventListener.h"
+#include "common/src/methods/SetScaleFactorChangedHandler.h"
 
 namespace qorl::tavhtmlengine {
 
@@ -22,6 +34,18 @@ std::vector<ScriptableMethodFactory::Entry> CommandClasses() {
       F::EntryOf<RemoveEventListener>(F::REMOVE_EVENT_LISTENER),
       F::EntryOf<InvokeSync>(F::INVOKE_SYNC),
       F::EntryOf<InvokeAsync>(F::INVOKE_ASYNC),
+      F::EntryOf<GetHostEnvironment>(F::GET_HOST_ENVIRONMENT),
+      F::EntryOf<GetHostCapabilities>(F::GET_HOST_CAPABILITIES),
+      F::EntryOf<GetSystemPath>(F::GET_SYSTEM_PATH),
+      F::EntryOf<GetNetworkPreferences>(F::GET_NETWORK_PREFERENCES),
+      F::EntryOf<GetExtensions>(F::GET_EXTENSIONS),
+      F::EntryOf<InitResourceBundle>(F::INIT_RESOURCE_BUNDLE),
+      F::EntryOf<DumpInstallationInfo>(F::DUMP_INSTALLATION_INFO),
+      F::EntryOf<GetExtensionId>(F::GET_EXTENSION_ID),
+      F::EntryOf<GetScaleFactor>(F::GET_SCALE_FACTOR),
+      F::EntryOf<SetScaleFactorChangedHandler>(F::SET_SCALE_FACTOR_CHANGED_HANDLER),
+      F::EntryOf<GetCurrentApiVersion>(F::GET_CURRENT_API_VERSION),
+      F::EntryOf<AutoThemeColorChange>(F::AUTO_THEME_COLOR_CHANGE),
   };
 }
 

@@ -1,6 +1,6 @@
-// The callback records that "invokeAsync" leaves in the store, and the id the engine remembers
-// for menu choices, seen from inside a render process in the test process (the bridge object of
-// the real application, no host).
+// The callback records that "invokeAsync" and "setScaleFactorChangedHandler" leave in the store,
+// and the ids the engine remembers for menu choices and scale-factor changes, seen from inside a
+// render process in the test process (the bridge object of the real application, no host).
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +88,10 @@ class BridgeRecordsTest : public ::testing::Test {
     return CallbackStore::QueryCallbackInfo(id, record) ? Describe(record) : "none";
   }
 
+  std::string ScaleFactorHandlerId() {
+    return link_->GetServerProxy()->GetScaleFactorChangedHandlerId();
+  }
+
   qorl::tavhtmlengine::ScopedAutoReleasePool pool_;
   std::unique_ptr<IIPCManager> link_;
   CefRefPtr<ITAVHtmlEngineApp> app_;
@@ -107,6 +111,7 @@ std::vector<std::string> Minus(std::vector<std::string> after,
 }
 
 const char kResult[] = "com.zemra.qorl.callback";
+const char kScale[] = "com.zemra.qorl.scalefactorchanged";
 
 TEST_F(BridgeRecordsTest, InvokeAsyncKeepsOneRecordPerRouteAndOneMenu) {
   const std::string r = kResult;
@@ -164,6 +169,36 @@ TEST_F(BridgeRecordsTest, InvokeAsyncKeepsOneRecordPerRouteAndOneMenu) {
     const bool menuSet = step.call.find("'m', g") != std::string::npos;
     EXPECT_EQ(CallbackUtility::GetContextMenuCallbackId() != menuBefore, menuSet) << step.call;
   }
+}
+
+TEST_F(BridgeRecordsTest, TheScaleFactorHandlerIsReplacedUnderANewId) {
+  const std::string s = kScale;
+  Eval(child_, "__zemra_tav__.setScaleFactorChangedHandler(f)");
+  EXPECT_EQ(Store(), std::vector<std::string>{s + " 0 f - child"});
+  const std::string first = ScaleFactorHandlerId();
+  EXPECT_EQ(Under(first), s + " 0 f - child");
+
+  // The same function again, a this-object given or not: one record, a new id.
+  Eval(child_, "__zemra_tav__.setScaleFactorChangedHandler(f, owner)");
+  EXPECT_EQ(Store(), std::vector<std::string>{s + " 0 f - child"});
+  const std::string second = ScaleFactorHandlerId();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Under(second), s + " 0 f - child");
+
+  // The same function in another frame, or another function: a record more, and the newest id.
+  Eval(main_, "__zemra_tav__.setScaleFactorChangedHandler(f)");
+  Eval(main_, "__zemra_tav__.setScaleFactorChangedHandler(g)");
+  EXPECT_EQ(Store(),
+            (std::vector<std::string>{s + " 0 f - child", s + " 0 f - main", s + " 0 g - main"}));
+  EXPECT_EQ(Under(ScaleFactorHandlerId()), s + " 0 g - main");
+
+  // No function: nothing changes.
+  const std::string newest = ScaleFactorHandlerId();
+  Eval(main_,
+       "__zemra_tav__.setScaleFactorChangedHandler(); "
+       "__zemra_tav__.setScaleFactorChangedHandler('g')");
+  EXPECT_EQ(Store().size(), 3u);
+  EXPECT_EQ(ScaleFactorHandlerId(), newest);
 }
 
 }  // namespace
