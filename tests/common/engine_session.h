@@ -43,6 +43,15 @@ inline bool IsCallbackId(const std::string& id) {
   return true;
 }
 
+// Each host message as "selector [arguments as JSON]", for tables of expected messages.
+inline std::vector<std::string> Described(const std::vector<Record>& records) {
+  std::vector<std::string> described;
+  for (const Record& record : records) {
+    described.push_back(record.Selector() + " " + record.ArgsJSON());
+  }
+  return described;
+}
+
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

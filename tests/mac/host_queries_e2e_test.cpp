@@ -13,18 +13,9 @@ namespace {
 
 using tav::cef::FrameId;
 using tav::cef::ProcessMessage;
+using tav::testing::Described;
 using tav::testing::EngineSession;
-using tav::testing::Record;
 using tav::testing::RunWithPrivateHome;
-
-// Each host message as "selector [arguments as JSON]".
-std::vector<std::string> Described(const std::vector<Record>& records) {
-  std::vector<std::string> described;
-  for (const Record& record : records) {
-    described.push_back(record.Selector() + " " + record.ArgsJSON());
-  }
-  return described;
-}
 
 // The functions that answer one host text, called as a page would, with the host message each
 // one sends and the answer that stands when the host gives none.

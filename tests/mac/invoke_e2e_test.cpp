@@ -13,6 +13,7 @@ namespace {
 
 using tav::cef::FrameId;
 using tav::cef::ProcessMessage;
+using tav::testing::Described;
 using tav::testing::EngineSession;
 using tav::testing::IsCallbackId;
 using tav::testing::Record;
@@ -24,15 +25,6 @@ const char kInvokeAsync[] = "invokeAsync:withParams:callbackId:";
 // A page helper that tells undefined from a text: "undefined" or "string <text>".
 const char kDescribe[] =
     "function describe(v) { return v === undefined ? 'undefined' : typeof v + ' ' + v; }";
-
-// Each host message as "selector [arguments as JSON]".
-std::vector<std::string> Described(const std::vector<Record>& records) {
-  std::vector<std::string> described;
-  for (const Record& record : records) {
-    described.push_back(record.Selector() + " " + record.ArgsJSON());
-  }
-  return described;
-}
 
 TEST(InvokeSyncTest, TheExactNameDecidesBetweenTheHostAndTheBrowserProcess) {
   RunWithPrivateHome([](const std::string&) {
