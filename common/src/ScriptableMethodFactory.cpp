@@ -2,10 +2,12 @@
 
 #include "common/src/methods/AddEventListener.h"
 #include "common/src/methods/AutoThemeColorChange.h"
+#include "common/src/methods/CloseExtension.h"
 #include "common/src/methods/DispatchEvent.h"
 #include "common/src/methods/DumpInstallationInfo.h"
 #include "common/src/methods/EvalScript.h"
 #include "common/src/methods/GetCurrentApiVersion.h"
+#include "common/src/methods/GetCurrentYroUserId.h"
 #include "common/src/methods/GetExtensionId.h"
 #include "common/src/methods/GetExtensions.h"
 #include "common/src/methods/GetHostCapabilities.h"
@@ -16,8 +18,18 @@
 #include "common/src/methods/InitResourceBundle.h"
 #include "common/src/methods/InvokeAsync.h"
 #include "common/src/methods/InvokeSync.h"
+#include "common/src/methods/RegisterInvalidCertificateCallback.h"
+#include "common/src/methods/RegisterKeyEventsInterest.h"
 #include "common/src/methods/RemoveEventListener.h"
+#include "common/src/methods/RequestOpenExtension.h"
+#include "common/src/methods/ResizeContent.h"
 #include "common/src/methods/SetScaleFactorChangedHandler.h"
+#include "common/src/methods/ShowDLM.h"
+#include "common/src/methods/YROConnect.h"
+#include "common/src/methods/YRODisconnect.h"
+#include "common/src/methods/YROFetchAccessToken.h"
+#include "common/src/methods/YROFetchAccounts.h"
+#include "common/src/methods/YROSetProxyCredentials.h"
 
 namespace qorl::tavhtmlengine {
 
@@ -46,6 +58,18 @@ std::vector<ScriptableMethodFactory::Entry> CommandClasses() {
       F::EntryOf<SetScaleFactorChangedHandler>(F::SET_SCALE_FACTOR_CHANGED_HANDLER),
       F::EntryOf<GetCurrentApiVersion>(F::GET_CURRENT_API_VERSION),
       F::EntryOf<AutoThemeColorChange>(F::AUTO_THEME_COLOR_CHANGE),
+      F::EntryOf<RequestOpenExtension>(F::REQUEST_OPEN_EXTENSION),
+      F::EntryOf<YROConnect>(F::YRO_CONNECT),
+      F::EntryOf<YRODisconnect>(F::YRO_DISCONNECT),
+      F::EntryOf<YROFetchAccounts>(F::YRO_FETCH_ACCOUNTS),
+      F::EntryOf<YROFetchAccessToken>(F::YRO_FETCH_ACCESS_TOKEN),
+      F::EntryOf<YROSetProxyCredentials>(F::YRO_SET_PROXY_CREDENTIALS),
+      F::EntryOf<ShowDLM>(F::SHOW_DLM),
+      F::EntryOf<CloseExtension>(F::CLOSE_EXTENSION),
+      F::EntryOf<GetCurrentYroUserId>(F::GET_CURRENT_YRO_USER_ID),
+      F::EntryOf<ResizeContent>(F::RESIZE_CONTENT),
+      F::EntryOf<RegisterInvalidCertificateCallback>(F::REGISTER_INVALID_CERTIFICATE_CALLBACK),
+      F::EntryOf<RegisterKeyEventsInterest>(F::REGISTER_KEY_EVENTS_INTEREST),
   };
 }
 

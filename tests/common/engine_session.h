@@ -123,6 +123,11 @@ class EngineSession {
     return record ? *record : Record(selector, rapidjson::Value(rapidjson::kArrayType));
   }
 
+  // The expression's value with its type: "string:x", "boolean:true", "undefined:undefined".
+  std::string TypedText(const std::string& expression, tav::cef::FrameId frame = 0) {
+    return Text("(function (v) { return typeof v + ':' + v; })(" + expression + ")", frame);
+  }
+
   // Every host message (but the root-object fetch) that arrived before a marker call made now from
   // the main frame: the host receives in order, so whatever a script call made earlier sent is
   // there, with no fixed wait. Clears the records; leaves the marker's pending "evalScript"
