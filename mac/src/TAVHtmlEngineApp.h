@@ -1,5 +1,6 @@
 // The CEF application object of every sub-process the executable runs, and in a render process
 // its render-process handler; and the V8 handler behind every function of the bridge object.
+// Plain C++ includes it too; the implementation is Objective-C++ for the host's focus message.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,12 @@ class TAVHtmlEngineApp : public qorl::tavhtmlengine::AtomicRefCounted<ITAVHtmlEn
   // kinds are handled even when no callback waits for them.
   bool OnProcessMessageReceived(scoped_refptr<CefBrowser> browser, cef_process_id_t sourceProcess,
                                 scoped_refptr<CefProcessMessage> message) override;
+  // Tells the host of every focus change (tag name, or "EMPTY" for none, and whether it takes
+  // typing), and the browser process when the focus-state word changes to that of a select or
+  // text-editing element ("ImportantNodeGainedFocus") or from one to anything else
+  // ("ImportantNodeLostFocus").
+  void OnFocusedNodeChanged(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                            scoped_refptr<CefDOMNode> node) override;
 
  protected:
   ~TAVHtmlEngineApp() override;

@@ -1,11 +1,14 @@
 // The engine's small utilities: the host's extra Chromium switches (decoded at start-up, appended
-// to every sub-process's command line), the remembered certificate-callback id, and the scripts
-// the engine evaluates in a page to hand it a delivered text.
+// to every sub-process's command line), the remembered certificate-callback id, the scripts the
+// engine evaluates in a page to hand it a delivered text, and the focus-state word with the
+// scripts that tell text-editing elements apart.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/data/IKTList.h"
+#include "include/cef_browser.h"
 #include "include/cef_command_line.h"
 #include "include/cef_v8.h"
 
@@ -43,3 +46,39 @@ void WriteEscapedString(const std::string& bytes, std::string& out);
 
 // Evaluates JS_CODE_CLEAN_TEMP_RESULT in the context; what it gives is ignored.
 void CleanTempJavaScriptResult(scoped_refptr<CefV8Context> context);
+
+// The focus-state word of the focused node: what kind of element it is, as far as keyboard input
+// goes. 0 is no node, or one of no kind below that is not disabled either.
+namespace focus_state {
+inline constexpr uint32_t kSelect = 0x10000;    // a SELECT element
+inline constexpr uint32_t kTextEdit = 0x20000;  // a text-editing element
+inline constexpr uint32_t kReadOnly = 0x2;      // with kTextEdit: it does not accept typing
+inline constexpr uint32_t kDisabled = 0x1;      // any other element with a "disabled" attribute
+}  // namespace focus_state
+
+// A select or text-editing element.
+bool IsImportantNode(unsigned int focusState);
+// Important, and neither read-only nor disabled.
+bool IsImportantNodeAndEditable(unsigned int focusState);
+// A text-editing element that accepts typing.
+bool IsTextNodeAndEditable(unsigned int focusState);
+
+// Whether the active element of the browser's focused frame is a text-editing element, by the
+// page's own view of it (JS_CODE_CHECK_IS_TEXT); |editable| tells whether it also accepts typing.
+// A frame without a context, or a script that fails, counts as no text-editing element.
+bool IsTextEditNodeFocused(scoped_refptr<CefBrowser> browser, bool& editable);
+
+// isEditableElement(element): false when it has a "readonly" attribute with a value that is not
+// empty (a bare "readonly" does not count).
+extern const std::string JS_CODE_BLOCK_CHECK_IS_EDITABLE;
+// isTextEditElement(element): a content-editable element, a TEXTAREA, or an INPUT without a
+// "type" or of a text-like type.
+extern const std::string JS_CODE_BLOCK_CHECK_IS_TEXT;
+// Leave in _tav_result whether document.activeElement is a text-editing element, and whether it
+// is one that also accepts typing.
+extern const std::string JS_CODE_CHECK_IS_TEXT;
+extern const std::string JS_CODE_CHECK_IS_TEXT_EDITABLE;
+// Moves the focus from the active element to the next editable text control of the top document
+// and its frames, or to the previous one with JS_CODE_PARAMETER_FLAG replaced by true. Nothing in
+// the engine runs it.
+extern const std::string JS_CODE_CUSTOMIZE_TAB_KEY;

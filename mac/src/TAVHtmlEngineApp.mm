@@ -1,5 +1,7 @@
 #include "mac/src/TAVHtmlEngineApp.h"
 
+#import <Foundation/Foundation.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -130,4 +132,48 @@ bool TAVHtmlEngineApp::OnProcessMessageReceived(scoped_refptr<CefBrowser> /*brow
     return true;
   }
   return false;
+}
+
+void TAVHtmlEngineApp::OnFocusedNodeChanged(scoped_refptr<CefBrowser> browser,
+                                            scoped_refptr<CefFrame> /*frame*/,
+                                            scoped_refptr<CefDOMNode> node) {
+  std::string tagName = "EMPTY";
+  bool editable = false;
+  uint32_t focusState = 0;
+  if (node != nullptr) {
+    tagName = node->GetElementTagName().ToString();
+    if (tagName == "SELECT") {
+      focusState = focus_state::kSelect;
+    } else if (IsTextEditNodeFocused(browser, editable)) {
+      focusState = focus_state::kTextEdit | (editable ? 0 : focus_state::kReadOnly);
+    } else if (node->HasElementAttribute("disabled")) {
+      focusState = focus_state::kDisabled;
+    }
+  }
+
+  if (focusState != focusState_) {
+    // Gained also from one important kind to another, so the browser side always has the
+    // current one.
+    const char* name = nullptr;
+    if (IsImportantNode(focusState)) {
+      name = process_message::kImportantNodeGainedFocus;
+    } else if (IsImportantNode(focusState_)) {
+      name = process_message::kImportantNodeLostFocus;
+    }
+    if (name != nullptr && browser != nullptr) {
+      scoped_refptr<CefProcessMessage> message = CefProcessMessage::Create(name);
+      message->GetArgumentList()->SetInt(0, static_cast<int>(focusState));
+      browser->SendProcessMessage(PID_BROWSER, message);
+    }
+  }
+  focusState_ = focusState;
+
+  IServerProxy* serverProxy = ipcManager_ != nullptr ? ipcManager_->GetServerProxy() : nullptr;
+  if (serverProxy == nullptr) return;
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  NSMutableDictionary* attributes =
+      [NSMutableDictionary dictionaryWithObject:[NSNumber numberWithBool:editable]
+                                         forKey:@"IS_EDITABLE"];
+  serverProxy->OnFocusedNodeChange([NSString stringWithUTF8String:tagName.c_str()], attributes);
+  [pool release];
 }
