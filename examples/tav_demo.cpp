@@ -2,7 +2,7 @@
 // answers), the real sub-process executable started as a render process by the browser-side
 // driver, and a small extension page of our own (examples/extension/). The demo plays the browser
 // process: it runs the page's steps, delivers the host's answers and events back to the page as
-// "CallJavaScript" messages, and prints what each side saw.
+// "CallJavaScript" messages, moves the focus, and prints what each side saw.
 #include <pwd.h>
 #include <unistd.h>
 
@@ -36,6 +36,8 @@ using tav::testing::TestHost;
 constexpr auto kWait = 5s;
 const char kExtensionId[] = "com.example.demo";
 const char kDocumentChanged[] = "com.example.documentChanged";
+const char kFetchAccessToken[] =
+    "yroFetchAccessToken:clientId:clientSecret:userAccountGuid:serviceAccountGuid:scope:";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -112,6 +114,26 @@ class Demo {
     if (PageLines() == 0) Say("page", "(no call)");
   }
 
+  // Moves the focus to the element (or clears it) as a click would, and prints what the browser
+  // process and the host were told.
+  void Focus(const std::string& elementId) {
+    if (elementId.empty()) {
+      Say("browser", "> clears the focus");
+      driver_.ClearFocus();
+    } else {
+      Say("browser", "> moves the focus to #" + elementId);
+      if (!driver_.Focus(frame_, elementId)) throw std::runtime_error("no element #" + elementId);
+    }
+    const std::vector<ProcessMessage> sent = driver_.TakeProcessMessages();
+    for (const ProcessMessage& message : sent) {
+      std::ostringstream line;
+      line << "< " << message;
+      Say("browser", line.str());
+    }
+    if (sent.empty()) Say("browser", "(no message: neither focus is a text field or a select)");
+    Host("onFocusedNodeChange:attributesMap:");
+  }
+
   void Release() {
     Say("browser", "> releases the page's script context");
     driver_.ReleaseContext(frame_);
@@ -141,6 +163,8 @@ int Run() {
   host.AnswerBool("addEventListener:eventListener:", true);
   host.AnswerBool("removeEventListener:eventListener:", true);
   host.AnswerBool("dispatchEvent:", true);
+  host.AnswerText("yroConnect", "{\"service\":\"connected\"}");
+  host.AnswerNumber(kFetchAccessToken, 0);
 
   tav::cef::LaunchOptions options;
   options.executable = TAV_HELPER_PATH;
@@ -198,7 +222,19 @@ int Run() {
   Heading("6. Calls with wrong arguments answer false and reach nobody (no host line below)");
   demo.Page("demo.misuse()");
 
-  Heading("7. A request still waits when the page goes away: the browser process is told");
+  Heading("7. The page signs in through the host's sign-in service");
+  demo.Page("demo.signIn('com.example.demo.client', 'not-a-real-secret', 'user-guid-1')");
+  demo.Host(kFetchAccessToken);
+  host.AnswerNumber(kFetchAccessToken, 3);
+  Say("host", "(refuses the next token request with status 3)");
+  demo.Page("demo.signIn('com.example.demo.client', 'not-a-real-secret', 'user-guid-1')");
+  demo.Host(kFetchAccessToken);
+
+  Heading("8. The focus moves through a form; the host hears of every change");
+  demo.Page("demo.buildForm()");
+  for (const char* element : {"name", "note", "send", ""}) demo.Focus(element);
+
+  Heading("9. A request still waits when the page goes away: the browser process is told");
   demo.Page("demo.askHost('app.quit()')");
   const std::string pendingId = demo.Host("evalScript:internalID:").Text(1);
   demo.Release();

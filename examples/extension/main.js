@@ -1,6 +1,7 @@
 // A small extension page: it has the host evaluate a script, listens for a host event, announces
-// an event of its own and stops listening again. Each step logs what the page sees, so that the
-// demo can show the page's side of every call.
+// an event of its own and stops listening again, signs in through the host's sign-in service and
+// has a small form to take the focus. Each step logs what the page sees, so that the demo can
+// show the page's side of every call.
 var demo = (function () {
   var bridge = __zemra_tav__;
   var convertion = tav.encoding.convertion;
@@ -38,6 +39,25 @@ var demo = (function () {
       var answer = bridge.removeEventListener(type, onDocumentChanged);
       console.log('removeEventListener(' + JSON.stringify(type) + ', listener) answered ' +
                   show(answer));
+    },
+
+    // The host's sign-in service: connect, then ask for an access token for the user.
+    signIn: function (clientId, clientSecret, userGuid) {
+      console.log('yroConnect() answered ' + show(bridge.yroConnect()));
+      var granted = bridge.yroFetchAccessToken('demo', clientId, clientSecret, userGuid);
+      console.log('yroFetchAccessToken(...) answered ' + show(granted));
+    },
+
+    // A name field, a read-only note and a button that is disabled until the name is given.
+    buildForm: function () {
+      [['input', {id: 'name'}],
+       ['textarea', {id: 'note', readonly: 'readonly'}],
+       ['button', {id: 'send', disabled: 'disabled'}]].forEach(function (spec) {
+        var element = document.createElement(spec[0]);
+        for (var name in spec[1]) element.setAttribute(name, spec[1][name]);
+        document.body.appendChild(element);
+      });
+      console.log('form built: input#name, textarea#note (read-only), button#send (disabled)');
     },
 
     misuse: function () {

@@ -1,5 +1,5 @@
 // The demo from the README: it runs to its end and its transcript shows the whole road of a
-// request, an event and a released context.
+// request, an event, a sign-in call, focus changes and a released context.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -26,6 +26,14 @@ TEST(DemoTest, ShowsAFullRoundTrip) {
              "{\"name\":\"Gr\xC3\xBC\xC3\x9F"
              "e.txt\",\"saved\":true}}",
              "host     < dispatchEvent: [[\"com.example.pageReady\",",
+             "page     yroFetchAccessToken(...) answered boolean true",
+             "host     < yroFetchAccessToken:clientId:clientSecret:userAccountGuid:"
+             "serviceAccountGuid:scope: [\"demo\",\"com.example.demo.client\",",
+             "page     yroFetchAccessToken(...) answered boolean false",
+             "browser  < ImportantNodeGainedFocus(131072)\n"
+             "  host     < onFocusedNodeChange:attributesMap: [\"INPUT\",{\"IS_EDITABLE\":1}]",
+             "browser  < ImportantNodeLostFocus(1)\n"
+             "  host     < onFocusedNodeChange:attributesMap: [\"BUTTON\",{\"IS_EDITABLE\":0}]",
              "browser  < ContextReleased(\"com.zemra.qorl.callback\", \"",
              "The render process ended: exited with code 0",
          }) {
