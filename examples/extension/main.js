@@ -52,9 +52,9 @@ var demo = (function () {
     buildForm: function () {
       [['input', {id: 'name'}],
        ['textarea', {id: 'note', readonly: 'readonly'}],
-       ['button', {id: 'send', disabled: 'disabled'}]].forEach(function (spec) {
-        var element = document.createElement(spec[0]);
-        for (var name in spec[1]) element.setAttribute(name, spec[1][name]);
+       ['button', {id: 'send', disabled: 'disabled'}]].forEach(function (field) {
+        var element = document.createElement(field[0]);
+        for (var name in field[1]) element.setAttribute(name, field[1][name]);
         document.body.appendChild(element);
       });
       console.log('form built: input#name, textarea#note (read-only), button#send (disabled)');

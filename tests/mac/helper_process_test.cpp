@@ -202,20 +202,34 @@ TEST(HelperProcessTest, TheLogFileReceivesStandardErrorEvenWithTheLogOff) {
   });
 }
 
-TEST(HelperProcessTest, WithoutItsScriptResourceARenderProcessHasNoNatives) {
-  RunWithPrivateHome([](const std::string& home) {
-    // A copy of the executable with nothing next to it.
-    const std::string copy = home + "/TAVHtmlEngineHelper";
-    fs::copy_file(TAV_HELPER_PATH, copy);
-    TestHost host;
-    LaunchOptions options = Helper(With(EngineSwitches(host.Name()), {"--type=renderer"}));
-    options.executable = copy;
-    RenderProcessDriver driver(options);
-    const FrameId main = driver.CreateFrame("main");
-    EXPECT_EQ(Text(driver, main, "typeof tav"), "undefined");
-    EXPECT_EQ(Text(driver, main, "typeof __zemra_tav__"), "object");
-    EXPECT_EQ(driver.Finish(0), ExitStatus::Exited(0));
-  });
+TEST(HelperProcessTest, WithoutAReadableScriptResourceARenderProcessHasNoNatives) {
+  // The script resource of a copy of the executable: none, or one that is not UTF-8.
+  const struct {
+    const char* what;
+    const char* script;  // null: no resource
+  } cases[] = {
+      {"no resource", nullptr},
+      {"a resource that is not UTF-8", "var tav = {}; // caf\xE9\n"},
+  };
+  for (const auto& c : cases) {
+    RunWithPrivateHome([&c](const std::string& home) {
+      const std::string copy = home + "/TAVHtmlEngineHelper";
+      fs::copy_file(TAV_HELPER_PATH, copy);
+      if (c.script != nullptr) {
+        const std::string resources = home + "/Resources/TAVHtmlEngineHelper";
+        fs::create_directories(resources);
+        std::ofstream(resources + "/TAVEngine_extensions.js", std::ios::binary) << c.script;
+      }
+      TestHost host;
+      LaunchOptions options = Helper(With(EngineSwitches(host.Name()), {"--type=renderer"}));
+      options.executable = copy;
+      RenderProcessDriver driver(options);
+      const FrameId main = driver.CreateFrame("main");
+      EXPECT_EQ(Text(driver, main, "typeof tav"), "undefined") << c.what;
+      EXPECT_EQ(Text(driver, main, "typeof __zemra_tav__"), "object") << c.what;
+      EXPECT_EQ(driver.Finish(0), ExitStatus::Exited(0)) << c.what;
+    });
+  }
 }
 
 }  // namespace
