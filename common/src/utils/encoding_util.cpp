@@ -11,9 +11,13 @@ namespace qorl::tavhtmlengine::util::encoding {
 
 namespace {
 
-// libb64's block calls count in int; longer texts go in slices. The coder's state carries over
-// from one slice to the next, so where a slice ends does not matter.
-constexpr size_t kMaxSlice = INT_MAX;
+// libb64's block calls count in int, what they read and what they write alike; longer texts go
+// in slices. A slice is small enough that what the encoder writes for it (4 characters for every
+// 3 bytes, a line feed for every 54, and the group carried over from the slice before: less than
+// 5 characters for every 3 bytes) still counts in an int. The coder's state carries over from one
+// slice to the next, so where a slice ends does not matter.
+constexpr size_t kMaxSlice = size_t{1} << 30;
+static_assert(kMaxSlice / 3 * 5 <= INT_MAX);
 
 // Runs code(input, length, output) over the input slice by slice, each slice's output after the
 // last one's; answers the number of bytes written.
