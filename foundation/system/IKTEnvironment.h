@@ -18,7 +18,8 @@ class IKTEnvironment : public IKTType {
   virtual int ProcessId() = 0;
   // Reopen the process's standard stream on the file with freopen's mode ("a" appends, "w"
   // empties, "r" reads), so that descriptor 0, 1 or 2, the standard channels and child processes
-  // see the file. Failures raise "freopen('%s', '%s', %s) failed".
+  // see the file. Failures raise "freopen('%s', '%s', %s) failed" and leave the stream and its
+  // descriptor as they were.
   virtual void RedirectStdInput(data::IKTString* path, data::IKTString* mode) = 0;
   virtual void RedirectStdOutput(data::IKTString* path, data::IKTString* mode) = 0;
   virtual void RedirectStdError(data::IKTString* path, data::IKTString* mode) = 0;

@@ -1,11 +1,14 @@
 #include "foundation/system/OSXEnv.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/base/KTAssert.h"
@@ -55,16 +58,39 @@ void OSXEnv::Redirect(IKTString* path, IKTString* mode, FILE* stream, int fd,
   KTAssert::CheckNotNull(mode);
   const char* pathText = path->UTF8String();
   const char* modeText = mode->UTF8String();
-  FILE* reopened = freopen(pathText, modeText, stream);
-  const int code = errno;
-  // Whatever freopen did, the descriptor may refer to something else now.
-  impl::StdChannel::Reopened(fd);
-  if (reopened == nullptr) {
+  // freopen lets go of the stream's descriptor before it tries the new file: when that fails,
+  // the descriptor is free for the next file the process opens, and whatever goes to the
+  // standard stream lands in that file. So the file is opened first, with freopen's own mode
+  // text (close-on-exec while it is not in place), and the descriptor is replaced only then.
+  std::string openMode(modeText);
+  // Behind the first letter: a ",ccs=" part, if any, has to stay last.
+  if (!openMode.empty()) openMode.insert(1, "e");
+  FILE* opened = fopen(pathText, openMode.c_str());
+  int source = -1;
+  int code = errno;
+  if (opened != nullptr) {
+    source = fcntl(fileno(opened), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    code = errno;
+    fclose(opened);
+  }
+  if (source == -1) {
     PosixError::Throw(code, "freopen('%s', '%s', %s) failed", pathText, modeText, streamName);
   }
-  // freopen forgets that standard error is unbuffered; its text would then reach the file after
-  // log lines written later.
-  if (stream == stderr) setvbuf(stderr, nullptr, _IONBF, 0);
+  flockfile(stream);
+  fflush_unlocked(stream);
+  const int replaced = dup2(source, fd);
+  code = errno;
+  if (replaced != -1) {
+    // What the stream read ahead from the old file is not the new file's.
+    clearerr_unlocked(stream);
+    __fpurge(stream);
+  }
+  funlockfile(stream);
+  close(source);
+  impl::StdChannel::Reopened(fd);
+  if (replaced == -1) {
+    PosixError::Throw(code, "freopen('%s', '%s', %s) failed", pathText, modeText, streamName);
+  }
 }
 
 void OSXEnv::RedirectStdInput(IKTString* path, IKTString* mode) {

@@ -1,6 +1,7 @@
 // The process environment. Whatever changes the process (variables, the current folder, the
 // standard streams, the user) is done in a forked child, which reports the first mismatch.
 #include <crt_externs.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -222,21 +223,46 @@ TEST_F(EnvironmentTest, RedirectionOfTheStandardStreams) {
   EXPECT_EQ(ReadFileText(err), "kept\nerror text\nerror channel\nchild error\n");
 }
 
-TEST_F(EnvironmentTest, RedirectionIntoAMissingFolderFails) {
+TEST_F(EnvironmentTest, ARedirectionThatFailsLeavesTheStreamAsItWas) {
   TempDir folder;
+  const std::string before = folder.Path("before.log");
   const std::string path = folder.Path("missing/err.log");
   const int status = RunInChild([&] {
+    env_->RedirectStdError(Str(before.c_str()), Str("a"));
     try {
       env_->RedirectStdError(Str(path.c_str()), Str("a"));
       return 1;
     } catch (const io::KTFileNotFound& e) {
-      // Standard error may be gone now: the answer is the exit code.
       const std::string expected = "freopen('" + path + "', 'a', stderr) failed <2: ";
       if (Text(e.What()).rfind(expected, 0) != 0) return 2;
     }
+    // Descriptor 2 was not given up, so no file opened now can take its place.
+    const int next = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (next == STDERR_FILENO) return 3;
+    close(next);
+    fprintf(stderr, "stdio after\n");
+    io::IKTChannel::StdError()->WriteFully("channel after\n", 14);
     // Falling back to the null device works after the failure.
     env_->RedirectStdError(env_->NullDevice(), Str("a"));
     fprintf(stderr, "into the null device\n");
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileText(before), "stdio after\nchannel after\n");
+}
+
+TEST_F(EnvironmentTest, RedirectionOfStandardInput) {
+  TempDir folder;
+  const std::string in = folder.Path("in.txt");
+  testing_support::WriteFileText(in, "first line\nsecond line\n");
+  const int status = RunInChild([&] {
+    env_->RedirectStdInput(Str(in.c_str()), Str("r"));
+    char line[32];
+    if (fgets(line, sizeof line, stdin) == nullptr) return 1;
+    CHILD_EXPECT_EQ(line, "first line\n", 2);
+    // The descriptor reads on where the stream stopped: the stream took the whole small file.
+    char rest[8];
+    if (read(STDIN_FILENO, rest, sizeof rest) != 0) return 3;
     return 0;
   });
   EXPECT_EQ(status, 0);
