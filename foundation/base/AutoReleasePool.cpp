@@ -34,7 +34,11 @@ void AutoReleasePool::Dispose() {
     delete this;
     return;
   }
-  open_ = false;
+  // Closed once drained, also when a destructor raised.
+  struct Close {
+    bool& open;
+    ~Close() { open = false; }
+  } close{open_};
   Drain();
 }
 
@@ -70,6 +74,10 @@ void AutoReleasePool::Put(IKTType* object) {
 }
 
 void AutoReleasePool::Drain() {
+  // Open while it drains, a closed root pool at thread exit too: a destructor that opens a pool of
+  // its own meanwhile gets a nested one, not this pool back halfway through its drain (whose reset
+  // would drop what is added after it).
+  open_ = true;
   Block* block = current_;
   uint16_t fill = fill_;
   current_ = nullptr;

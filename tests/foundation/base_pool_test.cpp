@@ -53,6 +53,21 @@ class Spawner : public IKTType {
   std::vector<int>* log_;
 };
 
+// Runs code that opens and disposes a pool of its own while it is being destroyed, then
+// autoreleases a new object.
+class PoolUser : public IKTType {
+ public:
+  explicit PoolUser(std::vector<int>* log) : log_(log) {}
+  ~PoolUser() override {
+    IKTAutoReleasePool::Create()->Dispose();
+    (new Logged(log_, 97))->AutoRelease();
+    log_->push_back(96);
+  }
+
+ private:
+  std::vector<int>* log_;
+};
+
 Logged* Autoreleased(std::vector<int>* log, int id) {
   Logged* object = new Logged(log, id);
   object->AutoRelease();
@@ -193,6 +208,23 @@ TEST(PoolTest, AutoreleaseDuringDrainReleasesAtOnce) {
     pool->Dispose();
     EXPECT_EQ(log, (std::vector<int>{99, 98}));
   });
+}
+
+TEST(PoolTest, APoolOpenedWhileTheRootDrainsIsNestedInIt) {
+  std::vector<int> log;
+  OnNewThread([&log] {
+    IKTAutoReleasePool* root = IKTAutoReleasePool::Create();
+    (new PoolUser(&log))->AutoRelease();
+    Autoreleased(&log, 1);
+    root->Dispose();
+    EXPECT_EQ(log, (std::vector<int>{97, 96, 1}));
+    EXPECT_EQ(IKTAutoReleasePool::Level(), 0);
+    EXPECT_EQ(IKTAutoReleasePool::Create(), root);
+    root->Dispose();
+    // A closed root pool still holds what is autoreleased; the thread's end drains it.
+    (new PoolUser(&log))->AutoRelease();
+  });
+  EXPECT_EQ(log, (std::vector<int>{97, 96, 1, 97, 96}));
 }
 
 TEST(PoolTest, TraverseContainsAndTempMemory) {
