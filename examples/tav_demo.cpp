@@ -6,7 +6,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -17,19 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "common/src/utils/encoding_util.h"
+#include "common/one_line_base64.h"
 #include "fixtures/test_host/TestHost.h"
 #include "tav_cef/RenderProcessDriver.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using qorl::tavhtmlengine::util::encoding::EncodeBase64;
 using tav::cef::FrameId;
 using tav::cef::MessageValue;
 using tav::cef::ProcessMessage;
 using tav::cef::RenderProcessDriver;
 using tav::cef::Switch;
+using tav::testing::OneLineBase64;
 using tav::testing::Record;
 using tav::testing::TestHost;
 
@@ -45,12 +44,6 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string Base64(const std::string& text) {
-  std::string encoded = EncodeBase64(text);
-  encoded.erase(std::remove(encoded.begin(), encoded.end(), '\n'), encoded.end());
-  return encoded;
 }
 
 std::string Quoted(const std::string& text) {
@@ -197,8 +190,9 @@ int Run() {
   const std::string changed =
       "{\"name\":\"Gr\xC3\xBC\xC3\x9F"
       "e.txt\",\"saved\":true}";
-  demo.Browser("CallJavaScript", {listenerId, std::string("{\"type\":\"") + kDocumentChanged +
-                                                  "\",\"data\":\"" + Base64(changed) + "\"}"});
+  demo.Browser("CallJavaScript",
+               {listenerId, std::string("{\"type\":\"") + kDocumentChanged + "\",\"data\":\"" +
+                                OneLineBase64(changed) + "\"}"});
   demo.Browser("CallJavaScript",
                {listenerId, std::string("{\"type\":\"") + kDocumentChanged +
                                 "\",\"data\":\"<data><payload>ready</payload></data>\"}"});

@@ -11,16 +11,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "common/one_line_base64.h"
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
-#include "common/src/utils/encoding_util.h"
 #include "fixtures/test_host/TestHost.h"
+#include "fixtures/test_host/host_root_proxy.h"
 #include "foundation/ratio_reporter.h"
 #include "mac/src/IPCManager.h"
 #include "mac/src/TAVHtmlEngineApp.h"
@@ -32,6 +32,8 @@ namespace {
 using qorl::tavhtmlengine::CallbackFnInfo;
 using qorl::tavhtmlengine::CallbackStore;
 using qorl::tavhtmlengine::IIPCManager;
+using tav::testing::HostRootProxy;
+using tav::testing::OneLineBase64;
 using tav::testing::TestHost;
 
 TestHost& Host() {
@@ -84,12 +86,7 @@ Page& ThePage() {
 
 void BM_RawEvalScriptMessage(benchmark::State& state) {
   NSAutoreleasePool* outer = [NSAutoreleasePool new];
-  NSConnection* connection = [NSConnection
-      connectionWithRegisteredName:[NSString stringWithUTF8String:Host().Name().c_str()]
-                              host:nil];
-  id root = [connection rootProxy];
-  [root setProtocolForProxy:@protocol(TAVHtmlEngineIpcServerProtocol)];
-  id<TAVHtmlEngineIpcServerProtocol> server = root;
+  id<TAVHtmlEngineIpcServerProtocol> server = HostRootProxy(Host());
   const std::string id = CallbackStore::GenerateId();
   for (auto _ : state) {
     NSAutoreleasePool* pool = [NSAutoreleasePool new];
@@ -115,10 +112,8 @@ void BM_PageEvalScript(benchmark::State& state) {
 
 // An event as the host sends it: its data is Base64 of JSON, in one line.
 std::string EventText() {
-  std::string data = qorl::tavhtmlengine::util::encoding::EncodeBase64(
-      "{\"n\":1,\"name\":\"Untitled-1\",\"saved\":true}");
-  data.erase(std::remove(data.begin(), data.end(), '\n'), data.end());
-  return "{\"type\":\"com.example.documentChanged\",\"data\":\"" + data + "\"}";
+  return "{\"type\":\"com.example.documentChanged\",\"data\":\"" +
+         OneLineBase64("{\"n\":1,\"name\":\"Untitled-1\",\"saved\":true}") + "\"}";
 }
 
 void BM_DeliverEventToListener(benchmark::State& state) {

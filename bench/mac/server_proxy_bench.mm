@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "fixtures/test_host/TestHost.h"
+#include "fixtures/test_host/host_root_proxy.h"
 #include "mac/src/IPCManager.h"
 #include "mac/src/TAVHtmlEngineIpcServerProtocol.h"
 
 namespace {
 
 using qorl::tavhtmlengine::IIPCManager;
+using tav::testing::HostRootProxy;
 using tav::testing::TestHost;
 
 const char kEnvironment[] = "{\"os\":\"linux\",\"locale\":\"en_US\",\"version\":\"8.0.0\"}";
@@ -34,12 +36,7 @@ TestHost& Host() {
 
 void BM_RawMessage(benchmark::State& state) {
   NSAutoreleasePool* outer = [NSAutoreleasePool new];
-  NSConnection* connection = [NSConnection
-      connectionWithRegisteredName:[NSString stringWithUTF8String:Host().Name().c_str()]
-                              host:nil];
-  id root = [connection rootProxy];
-  [root setProtocolForProxy:@protocol(TAVHtmlEngineIpcServerProtocol)];
-  id<TAVHtmlEngineIpcServerProtocol> server = root;
+  id<TAVHtmlEngineIpcServerProtocol> server = HostRootProxy(Host());
   std::string environment;
   for (auto _ : state) {
     NSAutoreleasePool* pool = [NSAutoreleasePool new];

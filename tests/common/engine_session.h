@@ -20,13 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/read_whole_file.h"
 #include "fixtures/test_host/TestHost.h"
 #include "tav_cef/RenderProcessDriver.h"
 
@@ -52,13 +51,6 @@ inline std::vector<std::string> Described(const std::vector<Record>& records) {
   return described;
 }
 
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class EngineSession {
  public:
   static constexpr std::chrono::milliseconds kWait{5000};
@@ -68,6 +60,12 @@ class EngineSession {
     std::vector<std::string> switches;
     // Connect to a host that is not there: every host call is skipped.
     bool withoutHost = false;
+
+    static Options WithoutHost() {
+      Options options;
+      options.withoutHost = true;
+      return options;
+    }
   };
 
   EngineSession() : EngineSession(Options()) {}

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/private_home.h"
+#include "common/read_whole_file.h"
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/logging_utils.h"
 #include "foundation/util/KTLog.h"
@@ -21,16 +21,10 @@ namespace {
 
 using ktfoundation::util::IKTLog;
 using ktfoundation::util::KTLog;
+using tav::testing::ReadWholeFile;
 using tav::testing::RunWithPrivateHome;
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Whether the descriptor is the null device.
 bool IsNullDevice(int fd) {
@@ -103,7 +97,7 @@ TEST(StartLoggingTest, TheFileBeginsWithTheMarkAndTakesTheLogAndBothStreams) {
     saved.Restore();
 
     EXPECT_TRUE(fs::is_directory(home + "/Library/Logs/QORL"));
-    const std::string log = ReadFile(path);
+    const std::string log = ReadWholeFile(path);
     ASSERT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
     const size_t first = log.find("INFO  at the start 1\n");
     const size_t err = log.find("to standard error\n");
@@ -130,7 +124,7 @@ TEST(StartLoggingTest, AnEarlierFileIsEmptiedAndALogTurnedOffStillTakesTheStream
     KTLog::Error("not written");
     std::fprintf(stderr, "still here\n");
     saved.Restore();
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(ReadWholeFile(path),
               "\xEF\xBB\xBF"
               "still here\n");
   });

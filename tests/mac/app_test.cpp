@@ -1,7 +1,5 @@
 // The render-process application object in a render process inside the test process: the
 // command line, the bridge object in every context, the native extension and released contexts.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,14 +8,12 @@
 #include <vector>
 
 #include "common/bridge_function_names.h"
-#include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
 #include "common/src/utils/util.h"
+#include "fixtures/NoHostRendererTest.h"
 #include "foundation/data/IKTMutableList.h"
 #include "foundation/data/IKTString.h"
-#include "mac/src/IPCManager.h"
 #include "mac/src/TAVHtmlEngineApp.h"
-#include "tav_cef/InProcessRenderer.h"
 
 namespace {
 
@@ -25,32 +21,21 @@ using ktfoundation::data::IKTMutableList;
 using ktfoundation::data::IKTString;
 using qorl::tavhtmlengine::CallbackFnInfo;
 using qorl::tavhtmlengine::CallbackStore;
-using qorl::tavhtmlengine::IIPCManager;
-using tav::cef::InProcessRenderer;
+using tav::testing::NoHostRendererTest;
 
-class AppTest : public ::testing::Test {
+class AppTest : public NoHostRendererTest {
  protected:
   void SetUp() override {
-    const std::string serverId = "tav-no-host-" + std::to_string(getpid());
-    link_.reset(IIPCManager::Create(serverId.c_str(), "client"));
     IKTMutableList* switches = IKTMutableList::List(0);
     switches->Add(IKTString::UTF8String("--disable-gpu"));
     switches->Add(IKTString::UTF8String("remote-debugging-port=9222"));
     switches->Add(IKTString::UTF8String("lang=de"));
-    app_ = ITAVHtmlEngineApp::Create(link_.get(), switches);
-    renderer_ = std::make_unique<InProcessRenderer>(app_.get());
-    main_ = renderer_->CreateFrame("main");
+    StartRenderer(switches);
   }
 
   void TearDown() override {
-    renderer_.reset();
+    NoHostRendererTest::TearDown();
     g_invalidCertificateCallbackId.clear();
-  }
-
-  std::string Eval(CefRefPtr<CefFrame> frame, const std::string& code) {
-    tav::cef::ScriptResult result = renderer_->Eval(frame, code);
-    EXPECT_TRUE(result.ok) << code << ": " << result.exception;
-    return result.text;
   }
 
   // Stores a record for a new function of the frame's context.
@@ -61,12 +46,6 @@ class AppTest : public ::testing::Test {
     EXPECT_TRUE(context->Eval("(function () {})", "", 1, function, exception));
     return CallbackStore::Add(CallbackFnInfo(type, function, nullptr, context, flag));
   }
-
-  qorl::tavhtmlengine::ScopedAutoReleasePool pool_;
-  std::unique_ptr<IIPCManager> link_;
-  CefRefPtr<ITAVHtmlEngineApp> app_;
-  std::unique_ptr<InProcessRenderer> renderer_;
-  CefRefPtr<CefFrame> main_;
 };
 
 TEST_F(AppTest, AppendsTheHostsSwitchesInEveryProcessType) {

@@ -1,8 +1,6 @@
 // The callback records that "invokeAsync" and "setScaleFactorChangedHandler" leave in the store,
 // and the ids the engine remembers for menu choices and scale-factor changes, seen from inside a
 // render process in the test process (the bridge object of the real application, no host).
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
+#include "fixtures/NoHostRendererTest.h"
 #include "mac/src/IPCManager.h"
-#include "mac/src/TAVHtmlEngineApp.h"
-#include "tav_cef/InProcessRenderer.h"
 
 namespace {
 
@@ -23,17 +19,12 @@ using qorl::tavhtmlengine::callbackFnMapMutex;
 using qorl::tavhtmlengine::CallbackStore;
 using qorl::tavhtmlengine::CallbackUtility;
 using qorl::tavhtmlengine::g_callbackFnMap;
-using qorl::tavhtmlengine::IIPCManager;
-using tav::cef::InProcessRenderer;
+using tav::testing::NoHostRendererTest;
 
-class BridgeRecordsTest : public ::testing::Test {
+class BridgeRecordsTest : public NoHostRendererTest {
  protected:
   void SetUp() override {
-    const std::string serverId = "tav-no-host-" + std::to_string(getpid());
-    link_.reset(IIPCManager::Create(serverId.c_str(), "client"));
-    app_ = ITAVHtmlEngineApp::Create(link_.get(), nullptr);
-    renderer_ = std::make_unique<InProcessRenderer>(app_.get());
-    main_ = renderer_->CreateFrame("main");
+    StartRenderer();
     child_ = renderer_->CreateFrame("child", main_);
     for (const CefRefPtr<CefFrame>& frame : {main_, child_}) {
       Eval(frame, "function f() {} function g() {} var owner = {name: 'owner'};");
@@ -41,14 +32,8 @@ class BridgeRecordsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    renderer_.reset();
+    NoHostRendererTest::TearDown();
     CallbackUtility::SetContextMenuCallbackId("");
-  }
-
-  std::string Eval(CefRefPtr<CefFrame> frame, const std::string& code) {
-    tav::cef::ScriptResult result = renderer_->Eval(frame, code);
-    EXPECT_TRUE(result.ok) << code << ": " << result.exception;
-    return result.text;
   }
 
   // "type flag function this-object frame", the this-object by its name, "-" for none.
@@ -92,11 +77,6 @@ class BridgeRecordsTest : public ::testing::Test {
     return link_->GetServerProxy()->GetScaleFactorChangedHandlerId();
   }
 
-  qorl::tavhtmlengine::ScopedAutoReleasePool pool_;
-  std::unique_ptr<IIPCManager> link_;
-  CefRefPtr<ITAVHtmlEngineApp> app_;
-  std::unique_ptr<InProcessRenderer> renderer_;
-  CefRefPtr<CefFrame> main_;
   CefRefPtr<CefFrame> child_;
 };
 

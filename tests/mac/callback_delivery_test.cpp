@@ -1,7 +1,5 @@
 // Delivery of the browser process's messages to stored callbacks, in a render process inside the
 // test process: which record each message reaches, how the text arrives, and what is ignored.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,44 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
 #include "common/src/utils/util.h"
+#include "fixtures/NoHostRendererTest.h"
 #include "mac/src/IPCManager.h"
-#include "mac/src/TAVHtmlEngineApp.h"
-#include "tav_cef/InProcessRenderer.h"
 
 namespace {
 
 using qorl::tavhtmlengine::CallbackFnInfo;
 using qorl::tavhtmlengine::CallbackStore;
 using qorl::tavhtmlengine::CallbackUtility;
-using qorl::tavhtmlengine::IIPCManager;
-using tav::cef::InProcessRenderer;
+using tav::testing::NoHostRendererTest;
 
-class CallbackDeliveryTest : public ::testing::Test {
+class CallbackDeliveryTest : public NoHostRendererTest {
  protected:
   void SetUp() override {
-    // Nothing is registered under this name: the server proxy exists, the host is absent.
-    const std::string serverId = "tav-no-host-" + std::to_string(getpid());
-    link_.reset(IIPCManager::Create(serverId.c_str(), "client"));
-    app_ = ITAVHtmlEngineApp::Create(link_.get(), nullptr);
-    renderer_ = std::make_unique<InProcessRenderer>(app_.get());
-    main_ = renderer_->CreateFrame("main");
+    StartRenderer();
     Eval(main_, "var calls = [];");
   }
 
   void TearDown() override {
-    renderer_.reset();
+    NoHostRendererTest::TearDown();
     g_invalidCertificateCallbackId.clear();
     CallbackUtility::SetContextMenuCallbackId("");
     link_->GetServerProxy()->SetScaleFactorChangedHandlerId("");
-  }
-
-  std::string Eval(CefRefPtr<CefFrame> frame, const std::string& code) {
-    tav::cef::ScriptResult result = renderer_->Eval(frame, code);
-    EXPECT_TRUE(result.ok) << code << ": " << result.exception;
-    return result.text;
   }
 
   CefRefPtr<CefV8Value> Value(CefRefPtr<CefFrame> frame, const std::string& expression) {
@@ -81,12 +65,6 @@ class CallbackDeliveryTest : public ::testing::Test {
     Eval(main_, "calls = [];");
     return calls;
   }
-
-  qorl::tavhtmlengine::ScopedAutoReleasePool pool_;
-  std::unique_ptr<IIPCManager> link_;
-  CefRefPtr<ITAVHtmlEngineApp> app_;
-  std::unique_ptr<InProcessRenderer> renderer_;
-  CefRefPtr<CefFrame> main_;
 };
 
 TEST_F(CallbackDeliveryTest, AResultReachesItsRunOnceCallbackOnceAsAString) {

@@ -122,9 +122,7 @@ TEST(FocusTest, FocusFromAPageScriptAndInAChildFrameIsReportedTheSame) {
 
 TEST(FocusTest, WithoutAHostTheBrowserProcessIsStillTold) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     engine.Text(kPage);
     ASSERT_TRUE(engine.driver().Focus(engine.main(), "name"));
     ASSERT_TRUE(engine.driver().Focus(engine.main(), "send"));

@@ -10,12 +10,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/bridge_function_names.h"
 #include "common/private_home.h"
+#include "common/read_whole_file.h"
 #include "common/src/utils/encoding_util.h"
 #include "fixtures/test_host/TestHost.h"
 #include "tav_cef/RenderProcessDriver.h"
@@ -31,6 +31,7 @@ using tav::cef::FrameId;
 using tav::cef::LaunchOptions;
 using tav::cef::RenderProcessDriver;
 using tav::cef::Switch;
+using tav::testing::ReadWholeFile;
 using tav::testing::RunWithPrivateHome;
 using tav::testing::TestHost;
 
@@ -65,13 +66,6 @@ std::vector<std::string> With(std::vector<std::string> switches,
 }
 
 std::string LogFolder(const std::string& home) { return home + "/Library/Logs/QORL"; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs the executable directly, without the driver, and answers its exit status.
 int RunDirectly(const std::string& executable, const std::vector<std::string>& arguments) {
@@ -180,7 +174,7 @@ TEST(HelperProcessTest, ARenderProcessLogsToItsFileAndServesEveryContext) {
     EXPECT_FALSE(driver.WaitForProcessMessage(kNoMessage));
     EXPECT_EQ(driver.Finish(0), ExitStatus::Exited(0));
 
-    const std::string log = ReadFile(LogFolder(home) + "/" + kLogName);
+    const std::string log = ReadWholeFile(LogFolder(home) + "/" + kLogName);
     EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(log.find("earlier run"), std::string::npos);
     std::error_code none;
@@ -196,7 +190,7 @@ TEST(HelperProcessTest, TheLogFileReceivesStandardErrorEvenWithTheLogOff) {
         RunDirectly(TAV_HELPER_PATH, With(EngineSwitches(host.Name()),
                                           {"--type=renderer", Switch("tav-cef-channel", "none")})),
         0);
-    const std::string log = ReadFile(LogFolder(home) + "/" + kLogName);
+    const std::string log = ReadWholeFile(LogFolder(home) + "/" + kLogName);
     EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(log.find("--tav-cef-channel=none names no open socket"), std::string::npos) << log;
   });

@@ -74,9 +74,7 @@ TEST(HostQueryTest, EachAnswersTheHostsTextOrItsPreset) {
 
 TEST(HostQueryTest, WithoutAHostEachAnswersItsPresetAndTheOwnAnswersStand) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     for (const TextQuery& query : TextQueries()) {
       EXPECT_EQ(Answer(engine, query.call), "string " + query.preset) << query.call;
     }

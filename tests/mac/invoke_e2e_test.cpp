@@ -320,9 +320,7 @@ TEST(InvokeTest, WithoutAnAnswerBothAnswerTheEmptyText) {
 
 TEST(InvokeTest, WithoutAHostRecordsAreStillKeptAndMenusStillSent) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     const FrameId child = engine.CreateFrame("child");
     EXPECT_EQ(engine.Text("JSON.stringify([__zemra_tav__.invokeSync('getUser', 'p'),"
                           "  __zemra_tav__.invokeAsync('getUser', 'p', function () {})])",

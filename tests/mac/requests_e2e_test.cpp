@@ -245,9 +245,7 @@ TEST(CertificateCallbackTest, ACallbackReplacedInAnotherContextStaysReplacedWhen
 
 TEST(BrowserRequestTest, WithoutAHostTheMessagesStillGoOut) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     engine.Text(kReporters);
     EXPECT_EQ(Answer(engine, "registerInvalidCertificateCallback(first)"), "boolean:true");
     EXPECT_EQ(Answer(engine, "registerKeyEventsInterest('keys')"), "boolean:true");

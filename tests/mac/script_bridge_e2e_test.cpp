@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "common/engine_session.h"
+#include "common/one_line_base64.h"
 #include "common/private_home.h"
-#include "common/src/utils/encoding_util.h"
 
 namespace {
 
-using qorl::tavhtmlengine::util::encoding::EncodeBase64;
 using tav::cef::FrameId;
 using tav::cef::ProcessMessage;
 using tav::testing::EngineSession;
 using tav::testing::IsCallbackId;
+using tav::testing::OneLineBase64;
 using tav::testing::Record;
 using tav::testing::RunWithPrivateHome;
 
@@ -115,9 +115,7 @@ TEST(EvalScriptTest, WrongArgumentsAnswerUndefinedAndStoreAndSendNothing) {
 
 TEST(EvalScriptTest, WithoutAHostTheCallbackWaitsUntilItsContextGoes) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     const FrameId child = engine.CreateFrame("child");
     EXPECT_EQ(engine.Text("typeof __zemra_tav__.evalScript('1', function () {})", child),
               "undefined");
@@ -128,13 +126,6 @@ TEST(EvalScriptTest, WithoutAHostTheCallbackWaitsUntilItsContextGoes) {
     EXPECT_TRUE(IsCallbackId(released->args.at(1).AsString()));
     EXPECT_TRUE(engine.Finish());
   });
-}
-
-// Base64 in one line, as the host puts it into an event's "data" field.
-std::string Base64(const std::string& text) {
-  std::string encoded = EncodeBase64(text);
-  encoded.erase(std::remove(encoded.begin(), encoded.end(), '\n'), encoded.end());
-  return encoded;
 }
 
 const char kAddEventListener[] = "addEventListener:eventListener:";
@@ -178,20 +169,22 @@ TEST(EventListenerTest, EventsArriveParsedWithTheirDataDecoded) {
         // An array comes as it is, with an undefined "data" added.
         {"[1,\"b\"]", "array [1,\"b\"] undefined"},
         // "data" holds Base64 of JSON: decoded, as UTF-8, and parsed.
-        {"{\"type\":\"t\",\"data\":\"" + Base64("{\"a\":1,\"s\":\"gr\xC3\xBC\xC3\x9F\"}") + "\"}",
+        {"{\"type\":\"t\",\"data\":\"" + OneLineBase64("{\"a\":1,\"s\":\"gr\xC3\xBC\xC3\x9F\"}") +
+             "\"}",
          "object {\"type\":\"t\",\"data\":{\"a\":1,\"s\":\"gr\xC3\xBC\xC3\x9F\"}} object"},
-        {"{\"data\":\"" + Base64("null") + "\"}", "object {\"data\":null} object"},
+        {"{\"data\":\"" + OneLineBase64("null") + "\"}", "object {\"data\":null} object"},
         // Base64 of something else: the decoded text.
-        {"{\"data\":\"" + Base64("gr\xC3\xBC\xC3\x9F dich") + "\"}",
+        {"{\"data\":\"" + OneLineBase64("gr\xC3\xBC\xC3\x9F dich") + "\"}",
          "object {\"data\":\"gr\xC3\xBC\xC3\x9F dich\"} string"},
         {"{\"data\":\"\"}", "object {\"data\":\"\"} string"},
         // No Base64 (or none of UTF-8): the text as it came.
         {"{\"data\":\"not*base64\"}", "object {\"data\":\"not*base64\"} string"},
-        {"{\"data\":\"" + Base64("\xFF\xFE") + "\"}",
-         "object {\"data\":\"" + Base64("\xFF\xFE") + "\"} string"},
+        {"{\"data\":\"" + OneLineBase64("\xFF\xFE") + "\"}",
+         "object {\"data\":\"" + OneLineBase64("\xFF\xFE") + "\"} string"},
         // An XML payload stays as it is.
-        {"{\"data\":\"<data><payload>" + Base64("{}") + "</payload></data>\"}",
-         "object {\"data\":\"<data><payload>" + Base64("{}") + "</payload></data>\"} string"},
+        {"{\"data\":\"<data><payload>" + OneLineBase64("{}") + "</payload></data>\"}",
+         "object {\"data\":\"<data><payload>" + OneLineBase64("{}") +
+             "</payload></data>\"} string"},
         // A "data" that is not text keeps its value; a missing one becomes undefined.
         {"{\"data\":5}", "object {\"data\":5} number"},
         {"{\"data\":null}", "object {\"data\":null} object"},
@@ -199,7 +192,7 @@ TEST(EventListenerTest, EventsArriveParsedWithTheirDataDecoded) {
         {"{\"type\":\"t\"}", "object {\"type\":\"t\",\"data\":\"(undefined)\"} undefined"},
         // Quotes, backslashes and control characters in every field, white space between.
         {"{\r\n\t\"ty\\\"pe'\\\\\" : \"a\\\"b'c\\\\d\\n\\t\\u0001\",\n \"data\":\"" +
-             Base64(tricky) + "\"}",
+             OneLineBase64(tricky) + "\"}",
          "object "
          "{\"ty\\\"pe'\\\\\":\"a\\\"b'c\\\\d\\n\\t\\u0001\",\"data\":{\"k'\\\"\\\\\":\"v\\n\\t"
          "\\u0002'\\\"\"}} object"},
@@ -323,9 +316,7 @@ TEST(EventListenerTest, RemovingTakesTheSameListenerAndTellsTheHostItsId) {
 
 TEST(EventListenerTest, WithoutAHostNoListenerIsKept) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     const FrameId child = engine.CreateFrame("child");
     engine.Text("function listener() {}", child);
     EXPECT_EQ(engine.Text("__zemra_tav__.addEventListener('ev', listener)", child), "false");

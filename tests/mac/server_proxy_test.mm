@@ -17,6 +17,7 @@
 
 #include "cocoa/ObjCExceptionGuard.h"
 #include "fixtures/test_host/TestHost.h"
+#include "fixtures/test_host/host_root_proxy.h"
 #include "mac/src/IPCManager.h"
 #include "mac/src/TAVHtmlEngineIpcServerProtocol.h"
 
@@ -27,6 +28,7 @@ using qorl::tavhtmlengine::IIPCManager;
 using qorl::tavhtmlengine::IServerProxy;
 using qorl::tavhtmlengine::LogInfo;
 using tav::cocoa::CatchNSException;
+using tav::testing::HostRootProxy;
 using tav::testing::Record;
 using tav::testing::TestHost;
 
@@ -40,16 +42,6 @@ std::unique_ptr<IIPCManager> Link(const std::string& serverId) {
 }
 
 [[maybe_unused]] std::string NobodyName() { return "tav-nobody-" + std::to_string(getpid()); }
-
-// The root proxy of the connection the link uses (one per name in this process).
-id<TAVHtmlEngineIpcServerProtocol> Marker(const TestHost& host) {
-  NSConnection* connection =
-      [NSConnection connectionWithRegisteredName:[NSString stringWithUTF8String:host.Name().c_str()]
-                                            host:nil];
-  id proxy = [connection rootProxy];
-  [proxy setProtocolForProxy:@protocol(TAVHtmlEngineIpcServerProtocol)];
-  return proxy;
-}
 
 struct Sent {
   const char* operation;
@@ -414,7 +406,7 @@ TEST_F(ServerProxyTest, EachOperationSendsItsMessageWithItsArgumentsInOrder) {
   TestHost host;
   std::unique_ptr<IIPCManager> link = Link(host.Name());
   IServerProxy& proxy = *link->GetServerProxy();
-  id<TAVHtmlEngineIpcServerProtocol> marker = Marker(host);
+  id<TAVHtmlEngineIpcServerProtocol> marker = HostRootProxy(host);
   for (const Sent& sent : EveryOperation()) {
     SCOPED_TRACE(sent.operation);
     host.ClearRecords();
@@ -583,7 +575,7 @@ TEST_F(ServerProxyTest, TerminateLeavesTheHostAloneAndHeartbeatRaises) {
   EXPECT_STREQ([[raised name] UTF8String], "Invalid Server Endpoint");
   EXPECT_STREQ([[raised reason] UTF8String], "IPC with server endpoint unavailable");
   EXPECT_EQ(Outcomes(*proxy), kPresets);
-  [Marker(host) removeAllEventListeners];
+  [HostRootProxy(host) removeAllEventListeners];
   ASSERT_TRUE(host.WaitForMessage("removeAllEventListeners", kWait));
   std::vector<Record> records = host.Records();
   ASSERT_EQ(records.size(), 3u);

@@ -153,9 +153,7 @@ TEST(SignInTest, OnlyStatusZeroIsTrueAndAHostFailureLeavesThePreset) {
 
 TEST(SignInTest, WithoutAHostEveryCallAnswersItsPreset) {
   RunWithPrivateHome([](const std::string&) {
-    EngineSession::Options options;
-    options.withoutHost = true;
-    EngineSession engine(options);
+    EngineSession engine(EngineSession::Options::WithoutHost());
     const struct {
       const char* call;
       const char* answer;
