@@ -41,6 +41,43 @@ TEST_F(ExtensionTest, EveryContextOfEveryFrameHasTheNatives) {
   }
 }
 
+// The script declares every native of "tav", in the dispatch order; a page calling a name the
+// handler does not serve gets what CEF gives for an unhandled native: undefined, and the last
+// error as it was.
+TEST_F(ExtensionTest, TheScriptDeclaresTheTwentyThreeNatives) {
+  CefRefPtr<CefFrame> main = renderer_->CreateFrame("main");
+  const char* const names[] = {"ShowOpenDialog",
+                               "ShowOpenDialogEx",
+                               "ShowSaveDialogEx",
+                               "ReadDir",
+                               "MakeDir",
+                               "Rename",
+                               "IsDirectory",
+                               "ReadFile",
+                               "WriteFile",
+                               "SetPosixPermissions",
+                               "GetFileModificationTime",
+                               "DeleteFileOrDirectory",
+                               "GetLastError",
+                               "CreateProcess",
+                               "SetupStdOutHandler",
+                               "SetupStdErrHandler",
+                               "WriteStdIn",
+                               "GetWorkingDirectory",
+                               "WaitFor",
+                               "OnQuit",
+                               "IsRunning",
+                               "Terminate",
+                               "OpenURLInDefaultBrowser"};
+  std::string expected;
+  for (const char* name : names) {
+    EXPECT_EQ(Eval(main, std::string("typeof tav.") + name), "function") << name;
+    expected += expected.empty() ? "" : ",";
+    expected += name;
+  }
+  EXPECT_EQ(Eval(main, "Object.keys(tav).join(',')"), expected);
+}
+
 TEST_F(ExtensionTest, APageLibraryUnderTheSameNameKeepsTheNatives) {
   CefRefPtr<CefFrame> main = renderer_->CreateFrame("main");
   EXPECT_EQ(Eval(main, "var tav = tav || {}; tav.encoding = {}; typeof tav.GetLastError"),
