@@ -75,6 +75,7 @@ class IKTProcess : public IKTType {
   // about which it was.
   virtual IKTProcess* WaitFor(double seconds) = 0;
   // SIGTERM to the child's process group (grandchildren that stayed in it too); does not wait.
+  // Nothing once the child's end is known: its pid may have been given to another process.
   virtual IKTProcess* Terminate() = 0;
   // The exit status, or 128 + the number of the signal that ended the child.
   virtual int ExitCode() = 0;

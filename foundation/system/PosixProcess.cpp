@@ -216,7 +216,9 @@ IKTProcess* PosixProcess::Launch() {
 IKTProcess* PosixProcess::Terminate() {
   KTSynchronized lock(this);
   CheckLaunched();
-  killpg(pid_, SIGTERM);
+  // Once the child has been reaped its pid, and with it the group's id, may belong to somebody
+  // else. The reaper reaps under this monitor, so an unreaped child still holds both here.
+  if (IsRunning()) killpg(pid_, SIGTERM);
   return this;
 }
 
@@ -226,6 +228,12 @@ void PosixProcess::ReapChild() {
     KTSynchronized lock(this);
     pid = pid_;
   }
+  // Waits for the end without reaping, then reaps and stores the code in one step under the
+  // monitor, so that Terminate never signals a pid that has been given back.
+  siginfo_t info;
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == -1 && errno == EINTR) {
+  }
+  KTSynchronized lock(this);
   Ended(Wait4(pid));
 }
 

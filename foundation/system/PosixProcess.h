@@ -17,7 +17,8 @@ class PosixProcess : public ProcessBase {
   IKTProcess* Launch() override;
   IKTProcess* Terminate() override;
 
-  // The reaper thread's body: waits for the child, then stores its exit code.
+  // The reaper thread's body: waits for the child's end, then reaps it and stores its exit code
+  // under the monitor.
   void ReapChild();
   // Waits for the child's end and answers it as an exit code: the exit status, 128 + the signal
   // that ended it, the raw status of a stopped child; 0 when somebody else reaped it, -1 when

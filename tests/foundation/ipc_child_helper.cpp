@@ -144,6 +144,20 @@ int main(int argc, char** argv) {
     Print(std::to_string(child) + "\n");
     for (;;) pause();
   }
+  // Starts a grandchild in the same process group that blocks SIGTERM and waits for SIGKILL,
+  // prints its pid and ends at once, leaving the group to the grandchild.
+  if (what == "orphan") {
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_BLOCK, &term, nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      for (;;) pause();
+    }
+    Print(std::to_string(child) + "\n");
+    return 0;
+  }
   if (what == "pause") {
     Print("ready\n");
     for (;;) pause();

@@ -440,6 +440,37 @@ TEST_F(ProcessTest, TerminateStopsTheWholeProcessGroup) {
   EXPECT_TRUE(Eventually([grandchild] { return ProcessGone(grandchild); }));
 }
 
+// Whether the signal waits, blocked, in the process's shared pending set.
+bool SignalPending(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("ShdPnd:", 0) != 0) continue;
+    const unsigned long long pending = std::stoull(line.substr(7), nullptr, 16);
+    return (pending >> (signal - 1)) & 1;
+  }
+  ADD_FAILURE() << "no pending set for " << pid;
+  return false;
+}
+
+// After the child's end its group may live on in a grandchild, and its pid may be anybody's:
+// terminating sends nothing.
+TEST_F(ProcessTest, TerminateAfterTheEndSignalsNobody) {
+  IKTPipe* output = IKTPipe::Pipe();
+  IKTProcess* process = Helper({"orphan"})->StdOutput(output)->Launch();
+  const pid_t grandchild = static_cast<pid_t>(atoi(ReadLine(output->ReadChannel()).c_str()));
+  ASSERT_GT(grandchild, 0);
+  const pid_t group = process->Pid();
+  EXPECT_EQ(Finish(process), 0);
+  EXPECT_EQ(getpgid(grandchild), group);
+  process->Terminate();
+  EXPECT_FALSE(SignalPending(grandchild, SIGTERM));
+  // The control: the same signal to the group is seen.
+  killpg(group, SIGTERM);
+  EXPECT_TRUE(SignalPending(grandchild, SIGTERM));
+  kill(grandchild, SIGKILL);
+  EXPECT_TRUE(Eventually([grandchild] { return ProcessGone(grandchild); }));
+}
+
 // These change what the whole process sees (its signal dispositions, its descriptors 0 and 1,
 // its user), so each runs in a process of its own.
 class ProcessDeathTest : public PoolTest {
