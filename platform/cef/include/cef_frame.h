@@ -11,6 +11,15 @@ class CefFrame : public virtual CefBaseRefCounted {
  public:
   // False once its browser is gone.
   virtual bool IsValid() = 0;
+  // The edit commands on the frame's focused element. From the owning process they travel to
+  // the render process and run there; in the render process they run at once.
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual void Cut() = 0;
+  virtual void Copy() = 0;
+  virtual void Paste() = 0;
+  virtual void Delete() = 0;
+  virtual void SelectAll() = 0;
   // Runs |code| in the frame's context; an exception it throws is dropped.
   virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                                  int start_line) = 0;
@@ -22,7 +31,8 @@ class CefFrame : public virtual CefBaseRefCounted {
   virtual CefRefPtr<CefFrame> GetParent() = 0;
   virtual CefString GetURL() = 0;
   virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
-  // The frame's current context; an invalid context after it was released.
+  // The frame's current context; an invalid context after it was released. Render process
+  // only.
   virtual CefRefPtr<CefV8Context> GetV8Context() = 0;
 };
 

@@ -118,4 +118,83 @@ typedef enum {
   ERR_INSECURE_RESPONSE = -501,
 } cef_errorcode_t;
 
+// A colour as 32-bit ARGB.
+typedef uint32 cef_color_t;
+
+// Bit flags of input events.
+typedef enum {
+  EVENTFLAG_NONE = 0,
+  EVENTFLAG_CAPS_LOCK_ON = 1 << 0,
+  EVENTFLAG_SHIFT_DOWN = 1 << 1,
+  EVENTFLAG_CONTROL_DOWN = 1 << 2,
+  EVENTFLAG_ALT_DOWN = 1 << 3,
+  EVENTFLAG_LEFT_MOUSE_BUTTON = 1 << 4,
+  EVENTFLAG_MIDDLE_MOUSE_BUTTON = 1 << 5,
+  EVENTFLAG_RIGHT_MOUSE_BUTTON = 1 << 6,
+  EVENTFLAG_COMMAND_DOWN = 1 << 7,
+  EVENTFLAG_NUM_LOCK_ON = 1 << 8,
+  EVENTFLAG_IS_KEY_PAD = 1 << 9,
+  EVENTFLAG_IS_LEFT = 1 << 10,
+  EVENTFLAG_IS_RIGHT = 1 << 11,
+} cef_event_flags_t;
+
+typedef enum {
+  MBT_LEFT = 0,
+  MBT_MIDDLE,
+  MBT_RIGHT,
+} cef_mouse_button_type_t;
+
+typedef struct _cef_mouse_event_t {
+  // In view coordinates, y growing downwards.
+  int x;
+  int y;
+  // cef_event_flags_t bits.
+  uint32 modifiers;
+} cef_mouse_event_t;
+
+typedef enum {
+  KEYEVENT_RAWKEYDOWN = 0,
+  KEYEVENT_KEYDOWN,
+  KEYEVENT_KEYUP,
+  KEYEVENT_CHAR,
+} cef_key_event_type_t;
+
+typedef struct _cef_key_event_t {
+  cef_key_event_type_t type;
+  // cef_event_flags_t bits.
+  uint32 modifiers;
+  int windows_key_code;
+  int native_key_code;
+  int is_system_key;
+  char16 character;
+  char16 unmodified_character;
+  int focus_on_editable_field;
+} cef_key_event_t;
+
+// A range of UTF-16 units; (-1, -1) stands for none.
+typedef struct _cef_range_t {
+  int from;
+  int to;
+} cef_range_t;
+
+typedef struct _cef_rect_t {
+  int x;
+  int y;
+  int width;
+  int height;
+} cef_rect_t;
+
+// One underline of an input-method composition.
+typedef struct _cef_composition_underline_t {
+  cef_range_t range;
+  cef_color_t color;
+  cef_color_t background_color;
+  int thick;
+} cef_composition_underline_t;
+
+typedef enum {
+  PET_VIEW = 0,
+  PET_POPUP,
+} cef_paint_element_type_t;
+
 #endif  // CEF_INCLUDE_INTERNAL_CEF_TYPES_H_

@@ -1,5 +1,6 @@
 #include "src/runtime/BrowserImpl.h"
 
+#include "src/api/not_reached.h"
 #include "src/runtime/FrameImpl.h"
 #include "src/runtime/RenderProcess.h"
 
@@ -9,6 +10,10 @@ void BrowserImpl::Detach() {
   process_.store(nullptr, std::memory_order_release);
   frames_.clear();
   focused_ = nullptr;
+}
+
+CefRefPtr<CefBrowserHost> BrowserImpl::GetHost() {
+  NotReached("CefBrowser::GetHost cannot be called from the render process");
 }
 
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() {

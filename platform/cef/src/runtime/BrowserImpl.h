@@ -24,6 +24,8 @@ class BrowserImpl : public CefBrowser {
   // The render process has ended: the browser keeps nothing and answers nothing any more.
   void Detach();
 
+  // A render process has no browser host.
+  CefRefPtr<CefBrowserHost> GetHost() override;
   int GetIdentifier() override { return id_; }
   bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
   bool IsPopup() override { return false; }

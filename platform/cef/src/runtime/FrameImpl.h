@@ -22,6 +22,14 @@ class FrameImpl : public CefFrame {
   void Detach() { context_ = nullptr; }
 
   bool IsValid() override;
+  // The layer's pages have no editor: an edit command in the render process stops it.
+  void Undo() override { NoEditor("Undo"); }
+  void Redo() override { NoEditor("Redo"); }
+  void Cut() override { NoEditor("Cut"); }
+  void Copy() override { NoEditor("Copy"); }
+  void Paste() override { NoEditor("Paste"); }
+  void Delete() override { NoEditor("Delete"); }
+  void SelectAll() override { NoEditor("SelectAll"); }
   void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                          int start_line) override;
   bool IsMain() override { return !parent_; }
@@ -34,6 +42,8 @@ class FrameImpl : public CefFrame {
   CefRefPtr<CefV8Context> GetV8Context() override;
 
  private:
+  [[noreturn]] static void NoEditor(const char* command);
+
   const CefRefPtr<BrowserImpl> browser_;
   const int64 id_;
   const CefString name_;
