@@ -5,7 +5,7 @@
 
 namespace ktfoundation {
 namespace impl {
-class KTDataBuilder;
+struct KTDataBuilder;
 }
 namespace data {
 
@@ -24,7 +24,7 @@ class Data : public IKTData {
   IKTData* DoCopy() override;
 
  private:
-  friend class impl::KTDataBuilder;
+  friend struct impl::KTDataBuilder;
   explicit Data(uint32_t length) : length_(length) {}
   static void CheckLayout();
   uint32_t length_;

@@ -41,8 +41,15 @@ union UintCache {
   Uint values[10];
 };
 
-__constinit IntCache gIntCache;
-__constinit UintCache gUintCache;
+// Checked by the compiler: a cache that needed a dynamic initialiser would not build.
+#if defined(__clang__)
+#define KT_CONSTANT_INITIALISED [[clang::require_constant_initialization]]
+#else
+#define KT_CONSTANT_INITIALISED __constinit
+#endif
+KT_CONSTANT_INITIALISED IntCache gIntCache;
+KT_CONSTANT_INITIALISED UintCache gUintCache;
+#undef KT_CONSTANT_INITIALISED
 
 constexpr double kTwo63 = 9223372036854775808.0;
 constexpr double kTwo64 = 18446744073709551616.0;

@@ -43,7 +43,7 @@ class UTF8Builder : public data::IKTStringAppender {
   char* bytes_;
   int32_t length_;
   int32_t capacity_;
-  uint16_t inlineCapacity_;
+  [[maybe_unused]] uint16_t inlineCapacity_;  // the inline storage is found through inline_
   char* inline_;
 };
 
