@@ -1,10 +1,8 @@
 #include "foundation/io/BSDPipeServer.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "foundation/base/KTRef.h"
@@ -13,7 +11,7 @@
 #include "foundation/impl/descriptor_io.h"
 #include "foundation/io/BSDNamedPipe.h"
 #include "foundation/net/Bsd.h"
-#include "foundation/system/PosixError.h"
+#include "foundation/posix/Posix.h"
 #include "foundation/thread/KTSynchronized.h"
 
 namespace ktfoundation {
@@ -55,16 +53,17 @@ IKTChannel* BSDPipeServer::Accept() {
   int listening = -1;
   {
     thread::KTSynchronized lock(this);
-    if (fd_ != -1) {
-      listening = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-      if (listening == -1) system::PosixError::Throw(errno, "dup(%d) failed", fd_);
-    }
+    if (fd_ != -1) listening = posix::Posix::Dup(fd_);
   }
   impl::ScopedDescriptor owned(listening);
   sockaddr_un peer;
   int length = static_cast<int>(sizeof peer);
-  const int connection = Bsd::Accept(listening, reinterpret_cast<sockaddr*>(&peer), &length);
-  return IKTType::AutoRelease(new BSDNamedPipe(Name(), connection));
+  impl::ScopedDescriptor connection(
+      Bsd::Accept(listening, reinterpret_cast<sockaddr*>(&peer), &length));
+  IKTString* name = Name();
+  // The pipe's constructor owns the descriptor from its first line (it closes it when it fails);
+  // a failure before that, its allocation included, leaves it to `connection`.
+  return IKTType::AutoRelease(new BSDNamedPipe(name, connection.Release()));
 }
 
 bool BSDPipeServer::IsOpen() {

@@ -42,10 +42,7 @@ constexpr unsigned short kFileMode = 0666;
 // Files this large do not fit the library's byte blocks.
 constexpr long long kLargestFile = 0x7FFFFFFFLL;
 
-const char* Utf8(IKTString* path) {
-  KTAssert::CheckNotNull(path);
-  return path->UTF8String();
-}
+const char* Utf8(IKTString* path) { return Posix::Text(path); }
 
 // A block of `size` bytes filled from the descriptor; shorter when the file ends first.
 IKTData* ReadBlock(int fd, size_t size) {

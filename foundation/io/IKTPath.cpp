@@ -106,7 +106,7 @@ IKTString* IKTPath::AbsolutePath(IKTString* path) {
   KTAssert::CheckNotNull(path);
   char buffer[Posix::kPathBufferSize];
   try {
-    Posix::Realpath(path->UTF8String(), buffer);
+    Posix::Realpath(Posix::Text(path), buffer);
     return IKTString::UTF8String(buffer);
   } catch (const system::KTSysError& e) {
     if (e.Code() != ENOENT) throw;

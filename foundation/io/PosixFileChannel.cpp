@@ -21,12 +21,6 @@ namespace {
 // New regular files are readable and writable by everyone the umask lets through.
 constexpr unsigned short kFileMode = 0666;
 
-int Duplicate(int fd) {
-  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy == -1) PosixError::Throw(errno, "dup(%d) failed", fd);
-  return copy;
-}
-
 }  // namespace
 
 int PosixFileChannel::OpenFlags(int mode) {
@@ -46,7 +40,7 @@ int PosixFileChannel::OpenFlags(int mode) {
 PosixFileChannel::PosixFileChannel(data::IKTString* path, int mode)
     : fd_(-1), kind_(impl::DescriptorKind::kFile) {
   base::KTAssert::CheckNotNull(path);
-  fd_ = Posix::Open(path->UTF8String(), OpenFlags(mode), kFileMode);
+  fd_ = Posix::Open(Posix::Text(path), OpenFlags(mode), kFileMode);
   try {
     // A path may name a pipe as well as a file.
     kind_ = impl::KindOf(Posix::Fstat(fd_));
@@ -65,7 +59,7 @@ PosixFileChannel::PosixFileChannel(data::IKTString* path, int mode)
 }
 
 PosixFileChannel::PosixFileChannel(int fd, bool duplicate)
-    : fd_(duplicate ? Duplicate(fd) : fd), kind_(impl::DescriptorKind::kFile) {
+    : fd_(duplicate ? Posix::Dup(fd) : fd), kind_(impl::DescriptorKind::kFile) {
   try {
     kind_ = impl::KindOf(Posix::Fstat(fd_));
   } catch (...) {

@@ -24,7 +24,7 @@ IKTChannel* ChannelOver(int& fd) {
 PosixPipe::PosixPipe() : read_(nullptr), write_(nullptr) {
   int readEnd = -1;
   int writeEnd = -1;
-  posix::Posix::Socketpair(readEnd, writeEnd, AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  posix::Posix::Socketpair(readEnd, writeEnd, AF_UNIX, SOCK_STREAM, 0);
   try {
     read_ = ChannelOver(readEnd);
     write_ = ChannelOver(writeEnd);

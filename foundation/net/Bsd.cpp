@@ -15,6 +15,7 @@
 #include "foundation/base/KTRef.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/impl/va_call.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/posix/Posix.h"
 #include "foundation/system/PosixError.h"
 
@@ -37,7 +38,7 @@ namespace {
 }  // namespace
 
 int Bsd::Socket(int domain, int type, int protocol) {
-  const int fd = socket(domain, type | SOCK_CLOEXEC, protocol);
+  const int fd = posix::Portable::Socket(domain, type, protocol);
   if (fd == -1) PosixError::Throw("socket");
   return fd;
 }
@@ -55,7 +56,10 @@ void Bsd::Listen(int fd, int backlog) {
 
 int Bsd::Accept(int fd, sockaddr* address, int* length) {
   socklen_t size = length != nullptr ? static_cast<socklen_t>(*length) : 0;
-  const int peer = accept4(fd, address, address != nullptr ? &size : nullptr, SOCK_CLOEXEC);
+  int peer;
+  do {
+    peer = posix::Portable::Accept(fd, address, address != nullptr ? &size : nullptr);
+  } while (peer == -1 && errno == EINTR);
   if (peer == -1) PosixError::Throw("accept");
   if (length != nullptr) *length = static_cast<int>(size);
   return peer;

@@ -27,7 +27,8 @@ class Bsd {
   // "bind(%@) failed" with the address's text.
   static void Bind(int fd, const sockaddr* address, int length);
   static void Listen(int fd, int backlog);
-  // The peer's address and its length are written back (both may be null).
+  // The peer's address and its length are written back (both may be null); waits on through
+  // signals.
   static int Accept(int fd, sockaddr* address, int* length);
   // "connect(%@) failed" with the address's text.
   static void Connect(int fd, const sockaddr* address, int length);

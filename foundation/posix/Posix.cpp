@@ -23,6 +23,7 @@
 #include "foundation/base/KTException.h"
 #include "foundation/base/KTUnsupportedOperation.h"
 #include "foundation/data/IKTString.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/system/PosixError.h"
 #include "foundation/util/IKTEncoding.h"
 
@@ -76,7 +77,7 @@ void CheckFits(const char* text, size_t length, size_t size, bool terminated) {
 // Descriptors.
 
 int Posix::Dup(int fd) {
-  const int result = dup(fd);
+  const int result = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (result == -1) PosixError::Throw(errno, "dup(%d) failed", fd);
   return result;
 }
@@ -90,7 +91,11 @@ int Posix::Dup2(int from, int to) {
 int Posix::TryDup(int fd) { return dup(fd); }
 
 int Posix::FLock(int fd, int operation) {
-  const int result = flock(fd, operation);
+  // A wait for the lock that a signal cuts short is taken up again.
+  int result;
+  do {
+    result = flock(fd, operation);
+  } while (result == -1 && errno == EINTR);
   if (result == -1) PosixError::Throw(errno, "flock(%d, %d) failed", fd, operation);
   return result;
 }
@@ -131,14 +136,14 @@ void Posix::Ftruncate(int fd, int64_t length) {
 
 void Posix::Pipe(int& readEnd, int& writeEnd) {
   int ends[2];
-  if (pipe(ends) == -1) PosixError::Throw("pipe");
+  if (Portable::Pipe(ends) == -1) PosixError::Throw("pipe");
   readEnd = ends[0];
   writeEnd = ends[1];
 }
 
 void Posix::Socketpair(int& first, int& second, int domain, int type, int protocol) {
   int ends[2];
-  if (socketpair(domain, type, protocol, ends) == -1) PosixError::Throw("socketpair");
+  if (Portable::Socketpair(domain, type, protocol, ends) == -1) PosixError::Throw("socketpair");
   first = ends[0];
   second = ends[1];
 }
@@ -229,8 +234,26 @@ void Posix::Realpath(const char* path, char* resolved) {
   memcpy(resolved, result.get(), length + 1);
 }
 
+namespace {
+void CheckNoNul(data::IKTString* text) {
+  base::KTAssert::CheckNotNull(text);
+  const int32_t length = text->Length();
+  const uint16_t* units = text->CharactersPtrNoCopy();
+  for (int32_t i = 0; i < length; ++i) {
+    if ((units != nullptr ? units[i] : text->Get(i)) == 0) {
+      PosixError::Throw(EINVAL, "text holds U+0000: '%@'", text);
+    }
+  }
+}
+}  // namespace
+
+const char* Posix::Text(data::IKTString* text) {
+  CheckNoNul(text);
+  return text->UTF8String();
+}
+
 void Posix::Makepath(data::IKTString* path, char* buffer) {
-  base::KTAssert::CheckNotNull(path);
+  CheckNoNul(path);
   if (!path->GetCString(buffer, kPathBufferSize, util::IKTEncoding::UTF8())) {
     PosixError::Throw(ENAMETOOLONG, "path too long: '%@'", path);
   }

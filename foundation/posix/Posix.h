@@ -29,11 +29,13 @@ class Posix {
   // The size of the path buffers of the library: at most kPathBufferSize - 1 bytes of path.
   static constexpr size_t kPathBufferSize = 1024;
 
-  // Descriptors.
+  // Descriptors. Every descriptor these make is close-on-exec (dup2 alone leaves its copy
+  // inheritable, as a child's standard streams need).
   static int Dup(int fd);
   static int Dup2(int from, int to);
   // Never raises: -1 on failure.
   static int TryDup(int fd);
+  // Waits on through signals.
   static int FLock(int fd, int operation);
   static int FSync(int fd);
   static int Fcntl(int fd, int command, int argument);
@@ -64,8 +66,12 @@ class Posix {
   // "path too long: '%s'".
   static void Realpath(const char* path, char* resolved);
   // The string's UTF-8 text and a NUL into the caller's kPathBufferSize bytes; a text that does
-  // not fit raises ENAMETOOLONG "path too long: '%@'".
+  // not fit raises ENAMETOOLONG "path too long: '%@'", one that holds U+0000 as Text does.
   static void Makepath(data::IKTString* path, char* buffer);
+  // The UTF-8 text of a path, argument, variable or mode on its way to the system, valid until
+  // the current pool drains. The system reads such a text up to its first NUL only, so a string
+  // that holds U+0000 is refused with EINVAL "text holds U+0000: '%@'"; null raises KTNullPtr.
+  static const char* Text(data::IKTString* text);
   static struct statfs Statfs(const char* path);
   static void Mkdir(const char* path, unsigned short mode);
   static int Rmdir(const char* path);

@@ -56,8 +56,8 @@ void OSXEnv::Redirect(IKTString* path, IKTString* mode, FILE* stream, int fd,
                       const char* streamName) {
   KTAssert::CheckNotNull(path);
   KTAssert::CheckNotNull(mode);
-  const char* pathText = path->UTF8String();
-  const char* modeText = mode->UTF8String();
+  const char* pathText = Posix::Text(path);
+  const char* modeText = Posix::Text(mode);
   // freopen lets go of the stream's descriptor before it tries the new file: when that fails,
   // the descriptor is free for the next file the process opens, and whatever goes to the
   // standard stream lands in that file. So the file is opened first, with freopen's own mode
@@ -131,7 +131,7 @@ IKTString* OSXEnv::MainExecutable() {
 IKTString* OSXEnv::Get(IKTString* name, IKTString* fallback) {
   KTAssert::CheckNotNull(name);
   thread::KTSynchronized lock(this);
-  const char* value = getenv(name->UTF8String());
+  const char* value = getenv(Posix::Text(name));
   return value != nullptr ? IKTString::UTF8String(value) : fallback;
 }
 
@@ -139,9 +139,9 @@ void OSXEnv::Set(IKTString* name, IKTString* value) {
   KTAssert::CheckNotNull(name);
   thread::KTSynchronized lock(this);
   if (value != nullptr) {
-    Posix::Setenv(name->UTF8String(), value->UTF8String(), 1);
+    Posix::Setenv(Posix::Text(name), Posix::Text(value), 1);
   } else {
-    unsetenv(name->UTF8String());
+    unsetenv(Posix::Text(name));
   }
 }
 
@@ -166,7 +166,7 @@ IKTString* OSXEnv::WorkingDirectory() {
 
 void OSXEnv::SetWorkingDirectory(IKTString* path) {
   KTAssert::CheckNotNull(path);
-  Posix::Chdir(path->UTF8String());
+  Posix::Chdir(Posix::Text(path));
 }
 
 IKTString* OSXEnv::TempDirectory() { return Get(KTSTR("TMPDIR"), KTSTR("/tmp")); }

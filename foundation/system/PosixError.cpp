@@ -11,6 +11,7 @@
 #include "foundation/io/KTDiskFull.h"
 #include "foundation/io/KTFileExists.h"
 #include "foundation/io/KTFileNotFound.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/system/KTAccessDenied.h"
 #include "foundation/system/KTSysError.h"
 
@@ -22,7 +23,7 @@ const char PosixError::kDomain[] = "Posix";
 namespace {
 // The system's own text, independent of the locale; "N/A" for codes it has none for.
 const char* SystemText(int code) {
-  const char* text = code > 0 ? strerrordesc_np(code) : nullptr;
+  const char* text = posix::Portable::ErrorText(code);
   return text != nullptr ? text : "N/A";
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "foundation/data/IKTMutableMap.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/io/IKTPath.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/posix/Posix.h"
 #include "foundation/thread/IKTThread.h"
 #include "foundation/thread/KTSynchronized.h"
@@ -35,18 +36,6 @@ constexpr unsigned kReaperStackSize = 64 * 1024;
 
 typedef thread::impl::MemberFunctor<PosixProcess> ReaperFunctor;
 typedef thread::impl::Runnable<ReaperFunctor> Reaper;
-
-// Disposes the pool it opened on every way out.
-class PoolScope {
- public:
-  PoolScope() : pool_(base::IKTAutoReleasePool::Create()) {}
-  ~PoolScope() noexcept(false) { pool_->Dispose(); }
-  PoolScope(const PoolScope&) = delete;
-  PoolScope& operator=(const PoolScope&) = delete;
-
- private:
-  base::IKTAutoReleasePool* pool_;
-};
 
 // Everything the child needs, made before the fork: between fork and execve the child of a
 // threaded process may only make async-signal-safe calls, so it allocates nothing and reads
@@ -69,12 +58,6 @@ int AboveStandardDescriptors(int fd) {
   const int moved = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
   if (moved == -1) ChildFails();
   return moved;
-}
-
-void CloseDescriptorsFrom(int first, int limit) {
-  // One call whatever the descriptor limit; a loop only on kernels without it.
-  if (close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
-  for (int fd = first; fd < limit; ++fd) close(fd);
 }
 
 // Dispositions and the mask are inherited through execve; the program gets the defaults, not
@@ -110,7 +93,7 @@ void ResetSignals() {
     // dup2 clears close-on-exec on the copy, which every descriptor of the library has set.
     if (dup2(sources[stream], stream) == -1) ChildFails();
   }
-  CloseDescriptorsFrom(STDERR_FILENO + 1, plan.descriptorLimit);
+  posix::Portable::CloseFrom(STDERR_FILENO + 1, plan.descriptorLimit);
   ResetSignals();
   execve(plan.executable, plan.arguments, plan.environment);
   ChildFails();
@@ -151,12 +134,12 @@ char** PosixProcess::BuildArguments() {
   const int32_t count = arguments_->Count();
   char** vector = static_cast<char**>(base::IKTAutoReleasePool::TempMemory(
       (static_cast<size_t>(count) + 2) * sizeof(char*), base::IKTAllocator::Malloc()));
-  vector[0] = const_cast<char*>(command_->UTF8String());
+  vector[0] = const_cast<char*>(posix::Posix::Text(command_));
   for (int32_t i = 0; i < count; ++i) {
     IKTType* element = arguments_->Get(i);
     IKTString* text = dynamic_cast<IKTString*>(element);
     if (text == nullptr) base::KTBadCast::Throw(typeid(IKTString), element);
-    vector[i + 1] = const_cast<char*>(text->UTF8String());
+    vector[i + 1] = const_cast<char*>(posix::Posix::Text(text));
   }
   vector[count + 1] = nullptr;
   return vector;
@@ -171,22 +154,23 @@ char** PosixProcess::BuildEnvironment() {
   int32_t i = 0;
   while (i < count && entries->HasNext()) {
     const data::IKTMap::Pair pair = entries->Next();
-    vector[i++] = const_cast<char*>(IKTString::Format("%@=%@", pair.key, pair.value)->UTF8String());
+    vector[i++] =
+        const_cast<char*>(posix::Posix::Text(IKTString::Format("%@=%@", pair.key, pair.value)));
   }
   vector[i] = nullptr;
   return vector;
 }
 
 IKTProcess* PosixProcess::Launch() {
-  PoolScope pool;
+  base::IKTAutoReleasePool::Scope pool;
   Reaper* reaper;
   pid_t pid;
   {
     KTSynchronized lock(this);
     CheckNotLaunched();
     ChildPlan plan;
-    plan.executable = io::IKTPath::AbsolutePath(command_)->UTF8String();
-    plan.workingDirectory = WorkingDirectory()->UTF8String();
+    plan.executable = posix::Posix::Text(io::IKTPath::AbsolutePath(command_));
+    plan.workingDirectory = posix::Posix::Text(WorkingDirectory());
     plan.arguments = BuildArguments();
     plan.environment = BuildEnvironment();
     plan.streams[STDIN_FILENO] = GetChildStdInFd();

@@ -36,6 +36,8 @@ namespace {
 using data::IKTData;
 using io::IKTFile;
 using testing_support::DropRoot;
+using testing_support::InheritableSince;
+using testing_support::OpenDescriptors;
 using testing_support::PoolTest;
 using testing_support::ReadFileText;
 using testing_support::RunInChild;
@@ -154,11 +156,14 @@ TEST_F(FileTest, LockedWriterWaitsForALockedReader) {
   WriteFileText(path, "old content");
   const int reader = open(path.c_str(), O_RDONLY);
   ASSERT_EQ(flock(reader, LOCK_SH), 0);
+  const std::set<int> inherited = OpenDescriptors();
   const pid_t writer = StartChild([&path] {
     IKTFile::Write(Str(path.c_str()), IKTData::Data("new", 3), true);
     return 0;
   });
   ASSERT_TRUE(WaitUntilBlockedOnLock(writer));
+  // The file the waiting write holds open is no child's to inherit.
+  EXPECT_EQ(InheritableSince(inherited, writer), std::set<int>());
   EXPECT_EQ(ReadFileText(path), "old content");  // not emptied before the lock was held
   ASSERT_EQ(flock(reader, LOCK_UN), 0);
   close(reader);
@@ -171,15 +176,37 @@ TEST_F(FileTest, LockedReaderWaitsForALockedWriter) {
   WriteFileText(path, "first");
   const int writer = open(path.c_str(), O_WRONLY);
   ASSERT_EQ(flock(writer, LOCK_EX), 0);
+  const std::set<int> inherited = OpenDescriptors();
   const pid_t reader = StartChild([&path] {
     return Bytes(IKTFile::Read(Str(path.c_str()), true)) == "second, longer" ? 0 : 1;
   });
   ASSERT_TRUE(WaitUntilBlockedOnLock(reader));
+  EXPECT_EQ(InheritableSince(inherited, reader), std::set<int>());
   ASSERT_EQ(ftruncate(writer, 0), 0);
   ASSERT_EQ(pwrite(writer, "second, longer", 14, 0), 14);
   ASSERT_EQ(flock(writer, LOCK_UN), 0);
   close(writer);
   EXPECT_EQ(WaitForChild(reader), 0);
+}
+
+TEST_F(FileTest, LockedReadsAndWritesWaitOnThroughSignals) {
+  const std::string path = folder_.Path("shared");
+  WriteFileText(path, "content");
+  for (const bool reading : {true, false}) {
+    // A lock of another open file keeps the call waiting until it is let go.
+    const int holder = open(path.c_str(), O_RDWR);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(testing_support::RunInterruptedInChild(
+                  [&] {
+                    if (reading) return Bytes(IKTFile::Read(Str(path.c_str()), true)) == "content";
+                    IKTFile::Write(Str(path.c_str()), IKTData::Data("content", 7), true);
+                    return true;
+                  },
+                  [holder] { flock(holder, LOCK_UN); }),
+              0)
+        << (reading ? "read" : "write");
+    close(holder);
+  }
 }
 
 TEST_F(FileTest, MkDirsCreatesEveryMissingParent) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,22 @@ TEST_F(NamedPipeTest, ReadThatOutlastsTheTimeOutClosesThePipe) {
             "timeout < 0");
 }
 
+// The system counts time-outs in microseconds, where less would read as no limit at all.
+TEST_F(NamedPipeTest, ATimeOutBelowAMicrosecondStillLimits) {
+  IKTString* name = Name("server");
+  IKTPipeServer* server = IKTPipeServer::StreamServer(name);
+  for (const double seconds : {1e-12, 1e-9, 5e-7, 1e-6}) {
+    IKTNamedPipe* client = Connect(name);
+    server->Accept();
+    client->SetTimeout(seconds);
+    // Checked first, so that a pipe without a limit fails here instead of waiting for ever.
+    ASSERT_GT(client->GetTimeout(), 0.0) << seconds;
+    char byte;
+    EXPECT_EQ(MessageOf<io::KTTimeOut>([&] { client->Read(&byte, 1); }), "Pipe operation timed out")
+        << seconds;
+  }
+}
+
 TEST_F(NamedPipeTest, BufferSizes) {
   IKTString* name = Name("server");
   IKTPipeServer* server = IKTPipeServer::StreamServer(name, 32768, 32768);
@@ -215,6 +232,7 @@ TEST_F(NamedPipeTest, ConnectingToNothingRaisesFileNotFound) {
 
 TEST_F(NamedPipeTest, CloseWakesAnAcceptOnAnotherThread) {
   IKTPipeServer* server = IKTPipeServer::StreamServer(Name("server"));
+  const std::set<int> before = testing_support::OpenDescriptors();
   std::atomic<bool> raised(false);
   std::thread acceptor([server, &raised] {
     base::IKTAutoReleasePool* pool = base::IKTAutoReleasePool::Create();
@@ -225,8 +243,16 @@ TEST_F(NamedPipeTest, CloseWakesAnAcceptOnAnotherThread) {
     }
     pool->Dispose();
   });
+  // The descriptor the waiting accept holds is no child's to inherit.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (testing_support::OpenDescriptors().size() == before.size() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(testing_support::OpenDescriptors().size(), before.size());
   // Give the acceptor time to block; it raises whether or not it got there first.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(testing_support::InheritableSince(before), std::set<int>());
   server->Close();
   acceptor.join();
   EXPECT_TRUE(raised);

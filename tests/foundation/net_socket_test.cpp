@@ -222,6 +222,22 @@ TEST_F(SocketTest, UnixStreamServerRoundTrip) {
   for (int fd : {second, connection, client, server}) Bsd::Close(fd);
 }
 
+TEST_F(SocketTest, AcceptWaitsOnThroughSignals) {
+  TempDir folder;
+  const sockaddr_un address = UnixAddress(folder.Path("server.socket"));
+  const int server = Bsd::Socket(AF_UNIX, SOCK_STREAM, 0);
+  Bsd::Bind(server, Raw(&address), sizeof address);
+  Bsd::Listen(server, 5);
+  EXPECT_EQ(testing_support::RunInterruptedInChild(
+                [server] { return Bsd::Accept(server, nullptr, nullptr) >= 0; },
+                [&address] {
+                  const int client = Bsd::Socket(AF_UNIX, SOCK_STREAM, 0);
+                  Bsd::Connect(client, Raw(&address), sizeof address);
+                }),
+            0);
+  Bsd::Close(server);
+}
+
 TEST_F(SocketTest, ConnectingToAMissingSocketFileIsFileNotFound) {
   TempDir folder;
   const sockaddr_un address = UnixAddress(folder.Path("missing.socket"));
