@@ -22,6 +22,20 @@ class IKTAutoReleasePool {
     virtual bool Accept(IKTType* object) = 0;
   };
 
+  // A pool open for the length of a scope and disposed on every way out of it. Usable as a
+  // member of anything: a destructor that raises while a root pool of the scope drains ends the
+  // process (a nested pool never lets one out).
+  class Scope {
+   public:
+    Scope() : pool_(Create()) {}
+    ~Scope() { pool_->Dispose(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    IKTAutoReleasePool* pool_;
+  };
+
   virtual ~IKTAutoReleasePool();
   virtual void Dispose() = 0;
 

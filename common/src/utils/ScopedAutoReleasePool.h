@@ -5,15 +5,6 @@
 
 namespace qorl::tavhtmlengine {
 
-class ScopedAutoReleasePool {
- public:
-  ScopedAutoReleasePool() : pool_(ktfoundation::base::IKTAutoReleasePool::Create()) {}
-  ~ScopedAutoReleasePool() { pool_->Dispose(); }
-  ScopedAutoReleasePool(const ScopedAutoReleasePool&) = delete;
-  ScopedAutoReleasePool& operator=(const ScopedAutoReleasePool&) = delete;
-
- private:
-  ktfoundation::base::IKTAutoReleasePool* pool_;
-};
+using ScopedAutoReleasePool = ktfoundation::base::IKTAutoReleasePool::Scope;
 
 }  // namespace qorl::tavhtmlengine
