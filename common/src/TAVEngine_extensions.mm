@@ -5,7 +5,29 @@
 #include <cstddef>
 #include <string>
 
+#include "common/src/utils/process_util.h"
+#include "opener/url_opener.h"
+
 namespace {
+
+namespace process = qorl::tavhtmlengine::util::process;
+
+// The system's opener as a child like any other, with the URL as its one argument (no shell),
+// recorded in the process table until a script waits for it, terminates it or asks for its end.
+// Nobody talks to it: its standard streams are the null device.
+NativeStatus OpenURLInDefaultBrowser(const CefV8ValueList& arguments,
+                                     scoped_refptr<CefV8Value>& retval, CefString& /*exception*/) {
+  if (arguments.empty() || !arguments[0]->IsString()) return StatusBadArguments;
+  retval = CefV8Value::CreateInt(-1);
+  const std::string url = arguments[0]->GetStringValue();
+  // The opener would take it for one of its options.
+  if (!url.empty() && url[0] == '-') return StatusBadArguments;
+  int pid = -1;
+  const NativeStatus status = process::LaunchProcess(tav::opener::DefaultBrowserOpenerPath(), {url},
+                                                     process::Streams::kNullDevice, pid);
+  retval = CefV8Value::CreateInt(pid);
+  return status;
+}
 
 // A native of the extension. The one without a function is "GetLastError": the handler answers
 // it from the last error, which it leaves as it was.
@@ -18,6 +40,16 @@ struct Native {
 // its own unit and its declaration in TAVEngine_extensions.js.
 const Native kNatives[] = {
     {"GetLastError", nullptr},
+    {"CreateProcess", process::ExecuteCreateProcess},
+    {"SetupStdOutHandler", process::ExecuteSetupStdOutHandler},
+    {"SetupStdErrHandler", process::ExecuteSetupStdErrHandler},
+    {"WriteStdIn", process::ExecuteWriteStdIn},
+    {"GetWorkingDirectory", process::ExecuteGetWorkingDirectory},
+    {"WaitFor", process::ExecuteWaitFor},
+    {"OnQuit", process::ExecuteOnQuit},
+    {"IsRunning", process::ExecuteIsRunning},
+    {"Terminate", process::ExecuteTerminate},
+    {"OpenURLInDefaultBrowser", OpenURLInDefaultBrowser},
 };
 
 bool IsName(const CefString& name, const char* ascii) {

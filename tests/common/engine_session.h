@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,10 @@ class EngineSession {
     std::vector<std::string> switches;
     // Connect to a host that is not there: every host call is skipped.
     bool withoutHost = false;
+    // Another build of the executable; empty: TAV_HELPER_PATH.
+    std::string executable;
+    // Added to the executable's environment.
+    std::map<std::string, std::string> environment;
 
     static Options WithoutHost() {
       Options options;
@@ -164,7 +169,8 @@ class EngineSession {
     const std::string serverId =
         options.withoutHost ? "tav-nobody-" + std::to_string(getpid()) : host.Name();
     tav::cef::LaunchOptions launch;
-    launch.executable = TAV_HELPER_PATH;
+    launch.executable = options.executable.empty() ? TAV_HELPER_PATH : options.executable;
+    launch.environment = options.environment;
     launch.arguments = {"--type=renderer",
                         tav::cef::Switch("params_serverid", serverId),
                         tav::cef::Switch("params_clientid", "client-" + std::to_string(getpid())),
