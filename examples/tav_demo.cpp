@@ -127,6 +127,16 @@ class Demo {
     Host("onFocusedNodeChange:attributesMap:");
   }
 
+  // Waits for the page to log that many more lines (what arrives later from other threads) and
+  // prints them.
+  void AwaitPage(int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::optional<tav::cef::ConsoleMessage> line = driver_.WaitForConsoleMessage(kWait);
+      if (!line) throw std::runtime_error("the page logged nothing more");
+      Say("page", line->text);
+    }
+  }
+
   void Release() {
     Say("browser", "> releases the page's script context");
     driver_.ReleaseContext(frame_);
@@ -228,7 +238,11 @@ int Run() {
   demo.Page("demo.buildForm()");
   for (const char* element : {"name", "note", "send", ""}) demo.Focus(element);
 
-  Heading("9. A request still waits when the page goes away: the browser process is told");
+  Heading("9. The page runs a small command; its output and its end arrive in the page");
+  demo.Page("demo.runCommand('/bin/echo', ['Hello from', 'a child process'])");
+  demo.AwaitPage(2);
+
+  Heading("10. A request still waits when the page goes away: the browser process is told");
   demo.Page("demo.askHost('app.quit()')");
   const std::string pendingId = demo.Host("evalScript:internalID:").Text(1);
   demo.Release();

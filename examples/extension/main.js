@@ -1,6 +1,6 @@
 // A small extension page: it has the host evaluate a script, listens for a host event, announces
-// an event of its own and stops listening again, signs in through the host's sign-in service and
-// has a small form to take the focus. Each step logs what the page sees, so that the demo can
+// an event of its own and stops listening again, signs in through the host's sign-in service, has
+// a small form to take the focus and runs a small command. Each step logs what the page sees, so that the demo can
 // show the page's side of every call.
 var demo = (function () {
   var bridge = __zemra_tav__;
@@ -58,6 +58,21 @@ var demo = (function () {
         document.body.appendChild(element);
       });
       console.log('form built: input#name, textarea#note (read-only), button#send (disabled)');
+    },
+
+    // Runs a small command: what it writes comes to one function, its end to another.
+    runCommand: function (path, args) {
+      var pid = tav.CreateProcess([path].concat(args));
+      console.log('CreateProcess(' + JSON.stringify([path].concat(args)) + ') answered a pid: ' +
+                  (pid > 0) + ', status ' + tav.GetLastError());
+      tav.SetupStdOutHandler(pid, function (text) {
+        console.log('the command wrote ' + show(text));
+        // Asked for after the output, so that the end is told after it.
+        tav.OnQuit(pid, function () {
+          console.log('the command ended; IsRunning now answers ' + show(tav.IsRunning(pid)) +
+                      ' with status ' + tav.GetLastError() + ' (no such process)');
+        });
+      });
     },
 
     misuse: function () {

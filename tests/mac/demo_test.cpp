@@ -1,5 +1,5 @@
 // The demo from the README: it runs to its end and its transcript shows the whole road of a
-// request, an event, a sign-in call, focus changes and a released context.
+// request, an event, a sign-in call, focus changes, a child process and a released context.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -34,6 +34,8 @@ TEST(DemoTest, ShowsAFullRoundTrip) {
              "  host     < onFocusedNodeChange:attributesMap: [\"INPUT\",{\"IS_EDITABLE\":1}]",
              "browser  < ImportantNodeLostFocus(1)\n"
              "  host     < onFocusedNodeChange:attributesMap: [\"BUTTON\",{\"IS_EDITABLE\":0}]",
+             "page     the command wrote string \"Hello from a child process\\n\"\n"
+             "  page     the command ended; IsRunning now answers boolean false with status 102",
              "browser  < ContextReleased(\"com.zemra.qorl.callback\", \"",
              "The render process ended: exited with code 0",
          }) {

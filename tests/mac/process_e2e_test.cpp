@@ -136,6 +136,19 @@ class ProcessPage {
     Run(helpers);
   }
 
+  // The render process ends as CEF ends it, with whatever it still records and runs, and exits
+  // cleanly (the sanitizers' checks at exit included).
+  ~ProcessPage() {
+    if (::testing::Test::HasFatalFailure()) return;
+    try {
+      EXPECT_TRUE(engine_.Finish());
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << "the render process did not finish: " << failure.what();
+    }
+  }
+  ProcessPage(const ProcessPage&) = delete;
+  ProcessPage& operator=(const ProcessPage&) = delete;
+
   EngineSession& engine() { return engine_; }
   pid_t pid() { return engine_.driver().pid(); }
 

@@ -243,11 +243,13 @@ class Process::Output {
 class Process::Reader {
  public:
   Reader(std::shared_ptr<Output> output, scoped_refptr<CefV8Value> callback,
-         scoped_refptr<CefV8Context> context, int pid)
-      : output_(std::move(output)), callback_(callback), context_(context), pid_(pid) {}
+         scoped_refptr<CefV8Context> context)
+      : output_(std::move(output)), callback_(callback), context_(context) {}
 
+  // Reads whether or not the child is still recorded: it was when the script asked, and what it
+  // wrote until its end is there to be read.
   void operator()() {
-    if (!CheckProcess(pid_) || !output_) return;
+    if (!output_) return;
     ScopedAutoReleasePool pool;
     try {
       std::string text;
@@ -259,17 +261,10 @@ class Process::Reader {
     }
   }
 
-  static bool CheckProcess(int pid) {
-    ProcessTable& table = Table();
-    KTMutex::Scope lock(table.mapMutex);
-    return table.processMap.count(pid) != 0;
-  }
-
  private:
   std::shared_ptr<Output> output_;
   scoped_refptr<CefV8Value> callback_;
   scoped_refptr<CefV8Context> context_;
-  int pid_;
 };
 
 // Writes bytes that its caller keeps until the writer has ended.
@@ -420,7 +415,7 @@ void Process::StartReader(const std::shared_ptr<Output>& output, scoped_refptr<C
                           scoped_refptr<CefV8Context> context, const char* warning) {
   ScopedAutoReleasePool pool;
   try {
-    Start(Reader(output, callback, context, pid_));
+    Start(Reader(output, callback, context));
   } catch (const KTException& failure) {
     Warn(warning, pid_, failure);
   }
