@@ -153,6 +153,18 @@ NativeStatus Guarded(const char* native, Body body) {
   return StatusFailed;
 }
 
+// Workers end on any failure, with their warning and no script call.
+template <typename Body>
+void Quietly(const char* warning, Body body) {
+  try {
+    body();
+  } catch (const KTException&) {
+    Warn(warning);
+  } catch (const std::exception&) {
+    Warn(warning);
+  }
+}
+
 // Script calls from workers run on the renderer thread.
 void Deliver(scoped_refptr<CefV8Value> callback, scoped_refptr<CefV8Context> context,
              const Texts& texts) {
@@ -251,14 +263,10 @@ class Process::Reader {
   void operator()() {
     if (!output_) return;
     ScopedAutoReleasePool pool;
-    try {
+    Quietly("An exception is thrown in Reader", [this] {
       std::string text;
       if (output_->Read(text)) Deliver(callback_, context_, {text});
-    } catch (const KTException&) {
-      Warn("An exception is thrown in Reader");
-    } catch (const std::exception&) {
-      Warn("An exception is thrown in Reader");
-    }
+    });
   }
 
  private:
@@ -276,16 +284,12 @@ class Process::Writer {
   void operator()() {
     if (!pipe_) return;
     ScopedAutoReleasePool pool;
-    try {
+    Quietly("An exception is thrown in Writer", [this] {
       IKTChannel* channel = pipe_->WriteChannel();
       if (channel == nullptr) return;
       channel->WriteFully(data_, length_);
       channel->Flush();
-    } catch (const KTException&) {
-      Warn("An exception is thrown in Writer");
-    } catch (const std::exception&) {
-      Warn("An exception is thrown in Writer");
-    }
+    });
   }
 
  private:
@@ -304,16 +308,12 @@ class Process::OnQuitWorker {
 
   void operator()() {
     ScopedAutoReleasePool pool;
-    try {
+    Quietly("An exception is thrown in OnQuitWorker", [this] {
       WaitOrTerminate(record_, true);
       // The record goes before the call is made: nothing of the child outlives its end here.
       record_.reset();
       Deliver(callback_, context_, {});
-    } catch (const KTException&) {
-      Warn("An exception is thrown in OnQuitWorker");
-    } catch (const std::exception&) {
-      Warn("An exception is thrown in OnQuitWorker");
-    }
+    });
   }
 
  private:
