@@ -3,7 +3,6 @@
 // its input, waits for it and terminates it; and "OpenURLInDefaultBrowser" starts the system's
 // opener, here a build whose opener is a program that records how it was started.
 #include <dirent.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,13 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,6 +375,9 @@ TEST(ProcessArgumentsTest, AreKeptAsGivenAndBadOnesAnswerTwo) {
         {"tav.CreateProcess(['true'])", "number:-1/3"},
         {"tav.CreateProcess(['/tmp'])", "number:-1/8"},
         {"tav.CreateProcess([" + Quoted(plain) + "])", "number:-1/1"},
+        // Neither a path nor an argument can hold U+0000: no other program is started in place.
+        {"tav.CreateProcess([child + '\\u0000x', 'args'])", "number:-1/1"},
+        {"tav.CreateProcess([child, 'args', 'a\\u0000b'])", "number:-1/1"},
         {"tav.CreateProcess(['  ' + child + '\\t', 'args'])", "pid"},
         {"tav.CreateProcess([" + Quoted(relative) + ", 'args'])", "pid"},
         {"tav.SetupStdOutHandler(1)", "undefined:undefined/2"},
@@ -526,6 +525,14 @@ TEST(OpenURLTest, StartsTheOpenerWithTheURLAsItsOneArgument) {
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       EXPECT_EQ(text, c.recorded.empty() ? "" : c.recorded + "\n") << c.call;
     }
+    // Nobody talks to the opener: it has no output to deliver and takes no input.
+    EXPECT_EQ(page.Run("var opener = tav.OpenURLInDefaultBrowser('https://example.com/');"
+                       "[answer(tav.SetupStdOutHandler(opener, logger('out'))),"
+                       " answer(tav.WriteStdIn(opener, 'input')), answer(tav.WaitFor(opener))]"
+                       ".join(' ')"),
+              "undefined:undefined/0 undefined:undefined/0 undefined:undefined/0");
+    page.Run("1");
+    EXPECT_TRUE(page.engine().ConsoleLines().empty());
   });
 }
 
