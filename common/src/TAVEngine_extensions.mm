@@ -6,10 +6,12 @@
 #include <string>
 
 #include "common/src/utils/process_util.h"
+#include "mac/src/utils/fs_util.h"
 #include "opener/url_opener.h"
 
 namespace {
 
+namespace fs = qorl::tavhtmlengine::util::fs;
 namespace process = qorl::tavhtmlengine::util::process;
 
 // The system's opener as a child like any other, with the URL as its one argument (no shell),
@@ -39,6 +41,15 @@ struct Native {
 // The natives, in the order names are matched. A new native is one line here, its function in
 // its own unit and its declaration in TAVEngine_extensions.js.
 const Native kNatives[] = {
+    {"ReadDir", fs::ExecuteReadDir},
+    {"MakeDir", fs::ExecuteMakeDir},
+    {"Rename", fs::ExecuteRename},
+    {"IsDirectory", fs::ExecuteIsDirectory},
+    {"ReadFile", fs::ExecuteReadFile},
+    {"WriteFile", fs::ExecuteWriteFile},
+    {"SetPosixPermissions", fs::ExecuteSetPosixPermissions},
+    {"GetFileModificationTime", fs::ExecuteGetFileModificationTime},
+    {"DeleteFileOrDirectory", fs::ExecuteDeleteFileOrDirectory},
     {"GetLastError", nullptr},
     {"CreateProcess", process::ExecuteCreateProcess},
     {"SetupStdOutHandler", process::ExecuteSetupStdOutHandler},

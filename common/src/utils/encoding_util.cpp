@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace qorl::tavhtmlengine::util::encoding {
 
@@ -58,6 +60,73 @@ std::string EncodeBase64(const std::string& bytes) {
   written += static_cast<size_t>(encoder.encode_end(text.data() + written));
   text.resize(written);
   return text;
+}
+
+bool DecodeUTF8(const char* bytes, size_t length, std::u16string& units) {
+  // Every byte gives at most one unit (a four-byte sequence gives two).
+  units.resize(length);
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+  char16_t* out = units.data();
+  size_t i = 0;
+  size_t o = 0;
+  while (i < length) {
+    // Text files are mostly ASCII: eight such bytes at a time.
+    uint64_t eight;
+    if (length - i >= sizeof eight) {
+      std::memcpy(&eight, in + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        for (size_t k = 0; k < sizeof eight; ++k) out[o + k] = in[i + k];
+        i += sizeof eight;
+        o += sizeof eight;
+        continue;
+      }
+    }
+    const unsigned char lead = in[i];
+    if (lead < 0x80) {
+      out[o++] = lead;
+      ++i;
+      continue;
+    }
+    // The well-formed sequences of the Unicode standard: the first continuation byte's range
+    // depends on the lead byte, which rules out overlong forms, surrogates and values above
+    // U+10FFFF.
+    size_t trailing;
+    char32_t point;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      trailing = 1;
+      point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      trailing = 2;
+      point = lead & 0x0F;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      trailing = 3;
+      point = lead & 0x07;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (length - i <= trailing) return false;
+    for (size_t k = 1; k <= trailing; ++k) {
+      const unsigned char next = in[i + k];
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    i += trailing + 1;
+    if (point >= 0x10000) {
+      point -= 0x10000;
+      out[o++] = static_cast<char16_t>(0xD800 + (point >> 10));
+      out[o++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+    } else {
+      out[o++] = static_cast<char16_t>(point);
+    }
+  }
+  units.resize(o);
+  return true;
 }
 
 int ConvertStrToEncoding(const std::string& name) {
