@@ -4,11 +4,13 @@
 // process: it runs the page's steps, delivers the host's answers and events back to the page as
 // "CallJavaScript" messages, moves the focus, and prints what each side saw.
 #include <pwd.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -159,6 +161,18 @@ class Demo {
   FrameId frame_ = tav::cef::kNoFrame;
 };
 
+// A folder of the demo's own, removed with what the page put in it.
+struct TemporaryFolder {
+  TemporaryFolder() : path(std::filesystem::temp_directory_path() / "tav-demo-XXXXXX") {
+    if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot make a folder");
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
 void Heading(const char* text) { std::printf("\n%s\n", text); }
 
 int Run() {
@@ -242,7 +256,12 @@ int Run() {
   demo.Page("demo.runCommand('/bin/echo', ['Hello from', 'a child process'])");
   demo.AwaitPage(2);
 
-  Heading("10. A request still waits when the page goes away: the browser process is told");
+  Heading("10. The page keeps a note in a temporary folder through the native extension");
+  const TemporaryFolder folder;
+  Say("demo", "(the page's folder: " + folder.path + ")");
+  demo.Page("demo.keepNote(" + Quoted(folder.path) + ", 'Gr\\u00fc\\u00df Gott')");
+
+  Heading("11. A request still waits when the page goes away: the browser process is told");
   demo.Page("demo.askHost('app.quit()')");
   const std::string pendingId = demo.Host("evalScript:internalID:").Text(1);
   demo.Release();

@@ -1,7 +1,8 @@
 // A small extension page: it has the host evaluate a script, listens for a host event, announces
 // an event of its own and stops listening again, signs in through the host's sign-in service, has
-// a small form to take the focus and runs a small command. Each step logs what the page sees, so that the demo can
-// show the page's side of every call.
+// a small form to take the focus, runs a small command and keeps a note in a folder through the
+// native extension. Each step logs what the page sees, so that the demo can show the page's side
+// of every call.
 var demo = (function () {
   var bridge = __zemra_tav__;
   var convertion = tav.encoding.convertion;
@@ -73,6 +74,25 @@ var demo = (function () {
                       ' with status ' + tav.GetLastError() + ' (no such process)');
         });
       });
+    },
+
+    // The native extension's files: a folder, a note written into it, the folder's listing and
+    // the note read back; every call leaves its status for tav.GetLastError() (0 ok, 3 not found).
+    keepNote: function (folder, text) {
+      var notes = folder + '/notes';
+      var note = notes + '/note.txt';
+      function status() { return ', status ' + tav.GetLastError(); }
+      tav.MakeDir(notes);
+      console.log('MakeDir("notes")' + status());
+      tav.WriteFile(note, text, 'UTF-8');
+      console.log('WriteFile("notes/note.txt", ' + JSON.stringify(text) + ', "UTF-8")' + status());
+      console.log('ReadDir("notes") answered ' + show(tav.ReadDir(notes)) + status());
+      console.log('ReadFile("notes/note.txt", "UTF-8") answered ' +
+                  show(tav.ReadFile(note, 'UTF-8')) + status());
+      console.log('ReadFile("notes/note.txt", "Base64") answered ' +
+                  show(tav.ReadFile(note, 'Base64')) + status());
+      console.log('ReadFile("notes/gone.txt", "UTF-8") answered ' +
+                  show(tav.ReadFile(notes + '/gone.txt', 'UTF-8')) + status());
     },
 
     misuse: function () {

@@ -1,4 +1,5 @@
-// Base64 as libb64 writes and reads it, and the encoding names scripts may use.
+// Base64 as libb64 writes and reads it, the encoding names scripts may use, and UTF-8 decoding
+// that refuses what is not UTF-8.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -122,6 +123,66 @@ TEST(EncodingNameTest, OnlyTheTwoExactNamesAreSupported) {
   for (const auto& [name, code] : cases) {
     EXPECT_EQ(ConvertStrToEncoding(name), code) << name;
     EXPECT_EQ(CheckEncoding(name), code != kUnsupportedEncoding) << name;
+  }
+}
+
+struct UTF8Case {
+  std::string bytes;
+  std::u16string units;
+};
+
+TEST(DecodeUTF8Test, DecodesWellFormedTextByLength) {
+  std::string ascii;  // long enough for the eight-byte steps, with odd bytes at both ends
+  for (int i = 0; i < 37; ++i) ascii += static_cast<char>('a' + i % 26);
+  const std::vector<UTF8Case> cases = {
+      {"", u""},
+      {"abc", u"abc"},
+      {ascii, std::u16string(ascii.begin(), ascii.end())},
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+      {"\xEF\xBB\xBFx", u"\uFEFFx"},  // a byte-order mark is text like any other
+      {"\xC2\x80\xDF\xBF", u"\u0080\u07FF"},
+      {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD", u"\u0800\uD7FF\uE000\uFFFD"},
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
+      {ascii + "\xC3\xBC" + ascii, std::u16string(ascii.begin(), ascii.end()) + u"\u00FC" +
+                                       std::u16string(ascii.begin(), ascii.end())},
+  };
+  for (const UTF8Case& c : cases) {
+    std::u16string units = u"left over";
+    EXPECT_TRUE(DecodeUTF8(c.bytes.data(), c.bytes.size(), units)) << c.bytes;
+    EXPECT_EQ(units, c.units) << c.bytes;
+  }
+}
+
+TEST(DecodeUTF8Test, RefusesWhatIsNotUTF8) {
+  const std::string ascii(16, 'a');
+  for (const std::string& bytes : {
+           std::string("\x80"),  // a continuation byte alone
+           std::string("\xBF"),
+           std::string("\xC0\x80"),  // overlong forms
+           std::string("\xC1\xBF"),
+           std::string("\xE0\x9F\xBF"),
+           std::string("\xF0\x8F\xBF\xBF"),
+           std::string("\xED\xA0\x80"),  // surrogates
+           std::string("\xED\xBF\xBF"),
+           std::string("\xF4\x90\x80\x80"),  // beyond U+10FFFF
+           std::string("\xF5\x80\x80\x80"),
+           std::string("\xF8\x88\x80\x80\x80"),
+           std::string("\xFE"),
+           std::string("\xFF"),
+           std::string("\xC3"),  // cut short, at the end or before another byte
+           std::string("\xE2\x82"),
+           std::string("\xF0\x9F\x98"),
+           std::string("\xC3"
+                       "a"),
+           std::string("\xE2\x82"
+                       "a"),
+           std::string("\xE2"
+                       "a\xAC"),
+           ascii + "\xFC" + ascii,  // after and before the eight-byte steps
+           ascii + "\xE2\x82",
+       }) {
+    std::u16string units;
+    EXPECT_FALSE(DecodeUTF8(bytes.data(), bytes.size(), units)) << testing::PrintToString(bytes);
   }
 }
 

@@ -1,5 +1,6 @@
 // The demo from the README: it runs to its end and its transcript shows the whole road of a
-// request, an event, a sign-in call, focus changes, a child process and a released context.
+// request, an event, a sign-in call, focus changes, a child process, a note kept through the
+// native extension's file natives and a released context.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -36,6 +37,10 @@ TEST(DemoTest, ShowsAFullRoundTrip) {
              "  host     < onFocusedNodeChange:attributesMap: [\"BUTTON\",{\"IS_EDITABLE\":0}]",
              "page     the command wrote string \"Hello from a child process\\n\"\n"
              "  page     the command ended; IsRunning now answers boolean false with status 102",
+             "page     ReadDir(\"notes\") answered string \"[\\\"note.txt\\\"]\", status 0",
+             "page     ReadFile(\"notes/note.txt\", \"UTF-8\") answered string "
+             "\"Gr\xC3\xBC\xC3\x9F Gott\", status 0",
+             "page     ReadFile(\"notes/gone.txt\", \"UTF-8\") answered string \"\", status 3",
              "browser  < ContextReleased(\"com.zemra.qorl.callback\", \"",
              "The render process ended: exited with code 0",
          }) {

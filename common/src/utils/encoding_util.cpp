@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qorl::tavhtmlengine::util::encoding {
 
@@ -70,17 +72,20 @@ bool DecodeUTF8(const char* bytes, size_t length, std::u16string& units) {
   size_t i = 0;
   size_t o = 0;
   while (i < length) {
-    // Text files are mostly ASCII: eight such bytes at a time.
-    uint64_t eight;
-    if (length - i >= sizeof eight) {
-      std::memcpy(&eight, in + i, sizeof eight);
-      if ((eight & 0x8080808080808080u) == 0) {
-        for (size_t k = 0; k < sizeof eight; ++k) out[o + k] = in[i + k];
-        i += sizeof eight;
-        o += sizeof eight;
+    // Text files are mostly ASCII: sixteen such bytes at a time, widened in two stores.
+#ifdef __SSE2__
+    if (length - i >= 16) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      if (_mm_movemask_epi8(sixteen) == 0) {
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(sixteen, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(sixteen, zero));
+        i += 16;
+        o += 16;
         continue;
       }
     }
+#endif
     const unsigned char lead = in[i];
     if (lead < 0x80) {
       out[o++] = lead;

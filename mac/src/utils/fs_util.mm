@@ -231,15 +231,15 @@ NativeStatus ExecuteReadFile(const CefV8ValueList& arguments, scoped_refptr<CefV
   NSData* data = [NSData dataWithContentsOfFile:PlatformPath(path)];
   if (data == nil) return StatusNotFound;
   const char* bytes = [data length] == 0 ? "" : static_cast<const char*>([data bytes]);
-  if (coding == encoding::kBase64) {
-    // The encoder ends its text with a line feed, which the script does not get.
-    std::string text = encoding::EncodeBase64(std::string(bytes, [data length]));
-    text.pop_back();
-    retval = CefV8Value::CreateString(text);
-    return StatusOk;
-  }
   std::u16string units;
-  if (!encoding::DecodeUTF8(bytes, [data length], units)) return StatusBadEncoding;
+  if (coding == encoding::kBase64) {
+    // The encoder ends its text with a line feed, which the script does not get. The text is
+    // ASCII, so as UTF-8 it decodes to the same characters.
+    const std::string text = encoding::EncodeBase64(std::string(bytes, [data length]));
+    encoding::DecodeUTF8(text.data(), text.size() - 1, units);
+  } else if (!encoding::DecodeUTF8(bytes, [data length], units)) {
+    return StatusBadEncoding;
+  }
   retval = CefV8Value::CreateString(CefString(units));
   return StatusOk;
 }
