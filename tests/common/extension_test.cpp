@@ -105,4 +105,28 @@ TEST(ExtensionHandlerTest, DispatchesExactNamesOnly) {
   EXPECT_TRUE(exception.empty());
 }
 
+// A native's status stays the last error until another native answers; "GetLastError" and
+// names the handler does not serve leave it as it was.
+TEST(ExtensionHandlerTest, KeepsTheLastNativesStatus) {
+  CefRefPtr<TAVEngineExtensionHandler> handler = new TAVEngineExtensionHandler();
+  CefString exception;
+  const auto lastError = [&] {
+    CefRefPtr<CefV8Value> retval;
+    EXPECT_TRUE(handler->Execute("GetLastError", nullptr, {}, retval, exception));
+    return retval != nullptr ? retval->GetIntValue() : -1;
+  };
+  CefRefPtr<CefV8Value> retval;
+  // Argument counts are exact.
+  const CefV8ValueList two = {CefV8Value::CreateString("/a"), CefV8Value::CreateString("/b")};
+  EXPECT_TRUE(handler->Execute("MakeDir", nullptr, two, retval, exception));
+  EXPECT_EQ(retval, nullptr);
+  EXPECT_EQ(lastError(), StatusBadArguments);
+  EXPECT_EQ(lastError(), StatusBadArguments);
+  for (const char* name : {"makedir", "MAKEDIR", "MakeDir ", "ReadDirectory"}) {
+    EXPECT_FALSE(handler->Execute(name, nullptr, {}, retval, exception)) << name;
+  }
+  EXPECT_EQ(lastError(), StatusBadArguments);
+  EXPECT_TRUE(exception.empty());
+}
+
 }  // namespace

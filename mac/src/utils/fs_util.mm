@@ -124,8 +124,8 @@ void NSArrayToJSONString(NSArray* items, std::string& output, bool urlItems) {
 }
 
 int ConvertNSErrorCode(NSError* error, bool reading) {
+  if (error == nil || [error code] == 0) return StatusFailed;
   const NSInteger code = [error code];
-  if (error == nil || code == 0) return StatusFailed;
   NSString* domain = [error domain];
   if ([domain isEqualToString:NSPOSIXErrorDomain]) {
     switch (code) {

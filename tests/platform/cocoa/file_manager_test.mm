@@ -187,6 +187,24 @@ TEST_F(FileManagerTest, MovesItemsButNeverOverAnother) {
   ExpectCocoaError(error_, NSFileNoSuchFileError, ENOENT, *this / "to");
 }
 
+// Between volumes a move is a copy and a removal.
+TEST_F(FileManagerTest, MovesItemsAcrossVolumes) {
+  struct stat here;
+  struct stat shared;
+  ASSERT_EQ(stat(dir_.c_str(), &here), 0);
+  if (stat("/dev/shm", &shared) != 0 || shared.st_dev == here.st_dev) {
+    GTEST_SKIP() << "no second volume at /dev/shm";
+  }
+  const std::string from = "/dev/shm/tav-cocoa-move-" + std::to_string(getpid());
+  std::filesystem::create_directories(from + "/sub");
+  WriteBytes(from + "/sub/file", "moved");
+  EXPECT_TRUE([files_ moveItemAtPath:At(from) toPath:At(*this / "moved") error:&error_]);
+  EXPECT_FALSE(Exists(from));
+  EXPECT_EQ(ReadBytes(*this / "moved/sub/file"), "moved");
+  std::error_code ignored;
+  std::filesystem::remove_all(from, ignored);
+}
+
 TEST_F(FileManagerTest, RemovesWholeTreesWithoutFollowingLinks) {
   const std::string outside = *this / "outside";
   WriteBytes(outside, "kept");
