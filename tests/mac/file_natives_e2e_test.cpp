@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,15 +18,20 @@
 #include "common/engine_session.h"
 #include "common/private_home.h"
 #include "common/read_whole_file.h"
+#include "common/scratch_folder.h"
 #include "common/unprivileged_child.h"
 
 namespace {
 
 using tav::cef::FrameId;
 using tav::testing::EngineSession;
+using tav::testing::Exists;
+using tav::testing::PermissionBits;
 using tav::testing::ReadWholeFile;
 using tav::testing::RunUnprivileged;
 using tav::testing::RunWithPrivateHome;
+using tav::testing::ScratchFolder;
+using tav::testing::WriteBytes;
 
 // The text as a script's string literal.
 std::string Literal(const std::string& text) {
@@ -56,41 +60,6 @@ std::string Outcome(EngineSession& engine, const std::string& call, FrameId fram
                          " : typeof r + ':' + JSON.stringify(r)) + ' ' + tav.GetLastError(); })()",
                      frame);
 }
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-bool Exists(const std::string& path) {
-  struct stat status;
-  return lstat(path.c_str(), &status) == 0;
-}
-
-mode_t PermissionBits(const std::string& path) {
-  struct stat status;
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
-
-// A fresh folder for one test, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = std::filesystem::temp_directory_path() / "tav-files-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 TEST(FileNativesTest, EachNativeDoesItsWork) {
   RunWithPrivateHome([](const std::string&) {

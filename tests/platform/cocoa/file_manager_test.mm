@@ -12,42 +12,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cocoa/FileManagerAdditions.h"
 #include "common/private_home.h"
+#include "common/read_whole_file.h"
+#include "common/scratch_folder.h"
 #include "common/unprivileged_child.h"
 
 namespace {
 
+using tav::testing::Exists;
+using tav::testing::PermissionBits;
+using tav::testing::ReadWholeFile;
 using tav::testing::RunUnprivileged;
 using tav::testing::RunWithPrivateHome;
+using tav::testing::ScratchFolder;
+using tav::testing::WriteBytes;
 
 NSString* At(const std::string& path) { return [NSString stringWithUTF8String:path.c_str()]; }
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const std::string& path) {
-  struct stat status;
-  return lstat(path.c_str(), &status) == 0;
-}
-
-mode_t PermissionBits(const std::string& path) {
-  struct stat status;
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
@@ -73,22 +57,14 @@ void ExpectCocoaError(NSError* error, NSInteger code, int number, const std::str
 
 class FileManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "tav-cocoa-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    [pool_ release];
-  }
-  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
+  void TearDown() override { [pool_ release]; }
+  std::string operator/(const std::string& name) const { return scratch_ / name; }
 
   NSAutoreleasePool* pool_ = [NSAutoreleasePool new];
   NSFileManager* files_ = [NSFileManager defaultManager];
   NSError* error_ = nil;
-  std::string dir_;
+  ScratchFolder scratch_;
+  const std::string dir_ = scratch_.path();
 };
 
 TEST_F(FileManagerTest, ListsAFolderOrSaysWhyNot) {
@@ -167,7 +143,7 @@ TEST_F(FileManagerTest, MovesItemsButNeverOverAnother) {
   WriteBytes(*this / "there", "there");
   ASSERT_EQ(symlink("/nowhere", (*this / "dangling").c_str()), 0);
   EXPECT_TRUE([files_ moveItemAtPath:At(*this / "from") toPath:At(*this / "to") error:&error_]);
-  EXPECT_EQ(ReadBytes(*this / "to"), "from");
+  EXPECT_EQ(ReadWholeFile(*this / "to"), "from");
   EXPECT_FALSE(Exists(*this / "from"));
 
   for (const char* occupied : {"there", "dangling"}) {
@@ -176,8 +152,8 @@ TEST_F(FileManagerTest, MovesItemsButNeverOverAnother) {
                                   error:&error_]);
     ExpectCocoaError(error_, NSFileWriteFileExistsError, EEXIST, *this / occupied);
   }
-  EXPECT_EQ(ReadBytes(*this / "to"), "from");
-  EXPECT_EQ(ReadBytes(*this / "there"), "there");
+  EXPECT_EQ(ReadWholeFile(*this / "to"), "from");
+  EXPECT_EQ(ReadWholeFile(*this / "there"), "there");
 
   EXPECT_FALSE([files_ moveItemAtPath:At(*this / "missing")
                                toPath:At(*this / "new")
@@ -200,7 +176,7 @@ TEST_F(FileManagerTest, MovesItemsAcrossVolumes) {
   WriteBytes(from + "/sub/file", "moved");
   EXPECT_TRUE([files_ moveItemAtPath:At(from) toPath:At(*this / "moved") error:&error_]);
   EXPECT_FALSE(Exists(from));
-  EXPECT_EQ(ReadBytes(*this / "moved/sub/file"), "moved");
+  EXPECT_EQ(ReadWholeFile(*this / "moved/sub/file"), "moved");
   std::error_code ignored;
   std::filesystem::remove_all(from, ignored);
 }
@@ -216,7 +192,7 @@ TEST_F(FileManagerTest, RemovesWholeTreesWithoutFollowingLinks) {
   EXPECT_TRUE([files_ removeItemAtPath:At(*this / "tree") error:&error_]);
   EXPECT_EQ(error_, nil);
   EXPECT_FALSE(Exists(*this / "tree"));
-  EXPECT_EQ(ReadBytes(outside), "kept");
+  EXPECT_EQ(ReadWholeFile(outside), "kept");
 
   ASSERT_EQ(symlink(outside.c_str(), (*this / "link").c_str()), 0);
   EXPECT_TRUE([files_ removeItemAtPath:At(*this / "link") error:&error_]);
@@ -279,7 +255,7 @@ TEST_F(FileManagerTest, WritesDataAtomicallyOrInPlace) {
   for (const NSUInteger options : {NSUInteger{NSDataWritingAtomic}, NSUInteger{0}}) {
     const std::string path = *this / ("new-" + std::to_string(options));
     EXPECT_TRUE([data writeToFile:At(path) options:options error:&error_]);
-    EXPECT_EQ(ReadBytes(path), std::string("a\0b", 3));
+    EXPECT_EQ(ReadWholeFile(path), std::string("a\0b", 3));
     EXPECT_EQ(PermissionBits(path), 0644u);
   }
   umask(mask);
@@ -289,7 +265,7 @@ TEST_F(FileManagerTest, WritesDataAtomicallyOrInPlace) {
   EXPECT_TRUE([[NSData data] writeToFile:At(*this / "secret")
                                  options:NSDataWritingAtomic
                                    error:&error_]);
-  EXPECT_EQ(ReadBytes(*this / "secret"), "");
+  EXPECT_EQ(ReadWholeFile(*this / "secret"), "");
   EXPECT_EQ(PermissionBits(*this / "secret"), 0600u);
 
   std::filesystem::create_directory(*this / "folder");
@@ -332,7 +308,7 @@ TEST(FileManagerPermissionTest, RefusalsAreNoPermissionErrors) {
     ExpectCocoaError(error, NSFileWriteNoPermissionError, EACCES, closed + "/kept");
     EXPECT_FALSE([files removeItemAtPath:At(closed) error:&error]);
     ExpectCocoaError(error, NSFileWriteNoPermissionError, EACCES, closed);
-    EXPECT_EQ(ReadBytes(closed + "/kept"), "kept");
+    EXPECT_EQ(ReadWholeFile(closed + "/kept"), "kept");
     EXPECT_FALSE([[NSData data] writeToFile:At(closed + "/new")
                                     options:NSDataWritingAtomic
                                       error:&error]);
@@ -351,9 +327,8 @@ TEST(FileManagerPermissionTest, RefusalsAreNoPermissionErrors) {
 TEST(FileManagerReadOnlyTest, RefusalsAreReadOnlyVolumeErrors) {
   RunWithPrivateHome([](const std::string&) {
     NSAutoreleasePool* pool = [NSAutoreleasePool new];
-    std::string pattern = std::filesystem::temp_directory_path() / "tav-cocoa-ro-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string mounted = pattern;
+    ScratchFolder scratch;
+    const std::string mounted = scratch.path();
     WriteBytes(mounted + "/kept", "kept");
     ASSERT_EQ(mount(mounted.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0);
     ASSERT_EQ(mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
@@ -372,7 +347,6 @@ TEST(FileManagerReadOnlyTest, RefusalsAreReadOnlyVolumeErrors) {
     EXPECT_FALSE([files removeItemAtPath:At(mounted + "/kept") error:&error]);
     ExpectCocoaError(error, NSFileWriteVolumeReadOnlyError, EROFS, mounted + "/kept");
     EXPECT_EQ(umount(mounted.c_str()), 0);
-    std::filesystem::remove_all(mounted);
     [pool release];
   });
 }
