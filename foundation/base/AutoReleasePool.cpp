@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/base/IKTType.h"
+#include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/impl/KTProtector.h"
 
@@ -12,6 +13,14 @@ namespace base {
 
 static_assert(sizeof(void*) * (1 + AutoReleasePool::kSlotsPerBlock) == 1024,
               "a block is a link and 127 slots: 1024 bytes");
+
+void* AutoReleasePool::operator new(size_t size) {
+  void* memory = KTMalloc::TryAllocate(size);
+  if (memory == nullptr) KTOutOfMemory::Throw();
+  return memory;
+}
+
+void AutoReleasePool::operator delete(void* memory) noexcept { free(memory); }
 
 AutoReleasePool::AutoReleasePool(AutoReleasePool* parent)
     : count_(0), fill_(0), open_(true), current_(&first_), parent_(parent) {
@@ -63,7 +72,7 @@ void AutoReleasePool::Put(IKTType* object) {
     return;
   }
   if (fill_ == kSlotsPerBlock) {
-    Block* block = static_cast<Block*>(malloc(sizeof(Block)));
+    Block* block = static_cast<Block*>(KTMalloc::TryAllocate(sizeof(Block)));
     if (block == nullptr) KTOutOfMemory::Throw();
     block->next = current_;
     current_ = block;

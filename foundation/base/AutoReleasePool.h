@@ -36,6 +36,10 @@ class AutoReleasePool : public IKTAutoReleasePool, public thread::TLS::Base {
     IKTType* slots[kSlotsPerBlock];
   };
 
+  // From the library's heap, so that a pool that cannot be had raises KTOutOfMemory too.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory) noexcept;
+
   explicit AutoReleasePool(AutoReleasePool* parent);
   ~AutoReleasePool() override;
 

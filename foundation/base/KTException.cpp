@@ -27,6 +27,10 @@ __attribute__((noinline)) KTException::KTException(data::IKTString* message, int
   }
 }
 
+__attribute__((noinline))
+KTException::KTException(data::IKTString* message, int32_t extraFrames, TraceIfPossible) noexcept
+    : message_(message), trace_(util::IKTStackTrace::CreateIfPossible(extraFrames + 1).Detach()) {}
+
 KTException::KTException(const KTException& other)
     : IKTException(other),
       message_(IKTType::Retain(other.message_)),

@@ -22,6 +22,13 @@ class KTException : public IKTException {
   data::IKTString* What() const override;
   util::IKTStackTrace* Trace() const override;
 
+ protected:
+  // Tag of the constructor that takes the trace only when there is memory for it.
+  struct TraceIfPossible {};
+  // For the exception of a failed allocation: raising it must not need memory it may not get,
+  // so it goes without a trace rather than fail again. The message must be immortal.
+  KTException(data::IKTString* message, int32_t extraFrames, TraceIfPossible) noexcept;
+
  private:
   data::IKTString* message_;
   util::IKTStackTrace* trace_;

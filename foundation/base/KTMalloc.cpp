@@ -1,5 +1,6 @@
 #include "foundation/base/KTMalloc.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "foundation/base/KTOutOfMemory.h"
@@ -7,8 +8,17 @@
 namespace ktfoundation {
 namespace base {
 
+namespace {
+std::atomic<KTMalloc::FailureHook> gFailureHook{nullptr};
+
+bool Refused(size_t size) {
+  const KTMalloc::FailureHook hook = gFailureHook.load(std::memory_order_acquire);
+  return hook != nullptr && hook(size);
+}
+}  // namespace
+
 void* KTMalloc::Malloc(size_t count) {
-  void* block = calloc(count, 1);
+  void* block = TryZeroed(count);
   if (block == nullptr && count != 0) KTOutOfMemory::Throw();
   return block;
 }
@@ -20,9 +30,23 @@ void* KTMalloc::Realloc(void* block, size_t size) {
     free(block);
     return nullptr;
   }
-  void* moved = realloc(block, size);
+  void* moved = Refused(size) ? nullptr : realloc(block, size);
   if (moved == nullptr) KTOutOfMemory::Throw();
   return moved;
+}
+
+void* KTMalloc::TryAllocate(size_t size) { return Refused(size) ? nullptr : malloc(size); }
+
+void* KTMalloc::TryZeroed(size_t size) { return Refused(size) ? nullptr : calloc(size, 1); }
+
+void* KTMalloc::TryAligned(size_t alignment, size_t size) {
+  void* block = nullptr;
+  if (Refused(size) || posix_memalign(&block, alignment, size) != 0) return nullptr;
+  return block;
+}
+
+void KTMalloc::SetFailureHook(FailureHook hook) {
+  gFailureHook.store(hook, std::memory_order_release);
 }
 
 }  // namespace base

@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTOutOfMemory.h"
 
 namespace ktfoundation {
 namespace base {
 
 void* KTMemory::operator new(size_t size) {
-  void* block = malloc(size);
+  void* block = KTMalloc::TryAllocate(size);
   if (block == nullptr) KTOutOfMemory::Throw();
   SetCount(block, 1);
   return block;
@@ -16,7 +17,7 @@ void* KTMemory::operator new(size_t size) {
 
 void* KTMemory::operator new(size_t size, size_t extra, zerofill_t) {
   if (extra > SIZE_MAX - size) KTOutOfMemory::Throw();
-  void* block = calloc(size + extra, 1);
+  void* block = KTMalloc::TryZeroed(size + extra);
   if (block == nullptr) KTOutOfMemory::Throw();
   SetCount(block, 1);
   return block;

@@ -9,7 +9,12 @@ namespace base {
 __attribute__((noinline)) KTOutOfMemory::KTOutOfMemory(data::IKTString* message)
     : KTException(message, 0) {}
 
-void KTOutOfMemory::Throw() { throw KTOutOfMemory(KTSTR("Out of memory")); }
+// The literal lives in the literal cache's own table, and the trace is left out when there is no
+// memory for it: raising the exception needs no memory of its own.
+__attribute__((noinline)) KTOutOfMemory::KTOutOfMemory()
+    : KTException(KTSTR("Out of memory"), 0, TraceIfPossible()) {}
+
+void KTOutOfMemory::Throw() { throw KTOutOfMemory(); }
 
 }  // namespace base
 }  // namespace ktfoundation

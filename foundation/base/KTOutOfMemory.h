@@ -10,7 +10,11 @@ class KTOutOfMemory : public KTException {
  public:
   explicit KTOutOfMemory(data::IKTString* message);
 
+  // "Out of memory", with a trace when there is memory for one.
   [[noreturn]] static void Throw();
+
+ private:
+  KTOutOfMemory();
 };
 
 }  // namespace base

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/base/KTUnsupportedOperation.h"
 
@@ -13,10 +14,8 @@ namespace base {
 void* VMAlloc::Allocate(size_t size) {
   // valloc is posix_memalign with the page size; glibc's valloc is obsolete.
   static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  void* block = nullptr;
-  if (posix_memalign(&block, page, size) != 0 || (block == nullptr && size != 0)) {
-    KTOutOfMemory::Throw();
-  }
+  void* block = KTMalloc::TryAligned(page, size);
+  if (block == nullptr && size != 0) KTOutOfMemory::Throw();
   return block;
 }
 

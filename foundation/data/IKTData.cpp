@@ -99,7 +99,15 @@ KTRef<IKTData> IKTData::CreateWrapper(const void* bytes, size_t length,
                                       base::IKTAllocator* allocator) {
   KTAssert::CheckBlock(bytes, length);
   KTAssert::CheckNotNull(allocator);
-  return KTRef<IKTData>::Adopt(new DataWrapper(bytes, length, allocator));
+  DataWrapper* wrapper;
+  try {
+    wrapper = new DataWrapper(bytes, length, allocator);
+  } catch (...) {
+    // The wrapper takes the block over: one that cannot be made gives it back.
+    allocator->Deallocate(const_cast<void*>(bytes));
+    throw;
+  }
+  return KTRef<IKTData>::Adopt(wrapper);
 }
 
 IKTData* IKTData::Wrap(const void* bytes, size_t length, base::IKTAllocator* allocator) {

@@ -37,7 +37,7 @@ class IKTData : public util::IKTCloning {
   static base::KTRef<IKTData> Create(const void* bytes, size_t length);
   static IKTData* Data(const void* bytes, size_t length);
   // Takes over the bytes without copying; they go back to the allocator (retained, not null)
-  // when the block is destroyed.
+  // when the block is destroyed, or at once when the block cannot be made (KTOutOfMemory).
   static base::KTRef<IKTData> CreateWrapper(const void* bytes, size_t length,
                                             base::IKTAllocator* allocator);
   static IKTData* Wrap(const void* bytes, size_t length, base::IKTAllocator* allocator);

@@ -87,7 +87,7 @@ class IKTString : public util::IKTCloning {
   }
   static base::KTRef<IKTString> CreateWithFormat(const char* format, va_list arguments);
   // A string over NUL-terminated units it does not copy; they go to the allocator's Deallocate
-  // when the string is destroyed.
+  // when the string is destroyed, or at once when it cannot be made (KTOutOfMemory).
   static IKTString* Wrap(const uint16_t* units, base::IKTAllocator* allocator);
   static base::KTRef<IKTString> CreateWrapper(const uint16_t* units, base::IKTAllocator* allocator);
 

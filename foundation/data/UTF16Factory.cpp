@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/base/IKTAllocator.h"
 #include "foundation/base/KTAssert.h"
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/data/UTF16String.h"
@@ -45,7 +46,13 @@ UTF16String* UTF16Factory::Create(IKTString* a, IKTString* b) {
 
 IKTString* UTF16Factory::CreateWrapper(const uint16_t* units, int32_t length,
                                        base::IKTAllocator* allocator) {
-  return new UTF16Wrapper(units, length, allocator);
+  try {
+    return new UTF16Wrapper(units, length, allocator);
+  } catch (...) {
+    // The wrapper takes the units over: one that cannot be made gives them back.
+    allocator->Deallocate(const_cast<uint16_t*>(units));
+    throw;
+  }
 }
 
 UTF16String* UTF16Factory::PutHeader(void* block, int32_t length) {

@@ -21,7 +21,8 @@ class UTF16Factory {
   static UTF16String* Create(IKTString* string, util::KTRange range);
   // The units of a followed by those of b.
   static UTF16String* Create(IKTString* a, IKTString* b);
-  // A wrapper over units it does not copy; the allocator (not null) is retained.
+  // A wrapper over units it does not copy; the allocator (not null) is retained. Units whose
+  // wrapper cannot be made go back to the allocator.
   static IKTString* CreateWrapper(const uint16_t* units, int32_t length,
                                   base::IKTAllocator* allocator);
   // Makes the start of a KTMalloc block a UTF16String of n units already in place after the

@@ -6,41 +6,51 @@
 namespace ktfoundation {
 namespace impl {
 
-// The report is best effort: a failure while writing it must not keep the process alive.
+namespace {
+
+// The report is best effort: a failure while writing it must not keep the process alive. When
+// the whole report cannot be written (no memory for it, say), its first line still can: that
+// fits the log line's own storage.
+template <typename Report>
+void Write(const char* where, Report report) noexcept {
+  try {
+    report();
+    return;
+  } catch (...) {
+    RethrowThreadEnd();
+  }
+  try {
+    util::KTLog::Fatal("Fatal error in %s", where);
+  } catch (...) {
+    RethrowThreadEnd();
+  }
+}
+
+}  // namespace
 
 void KTProtector::Terminate(const char* where, const char* what) noexcept {
-  try {
-    util::KTLog::Fatal("Fatal error in %s\n - %s", where, what);
-  } catch (...) {
-  }
+  Write(where, [&] { util::KTLog::Fatal("Fatal error in %s\n - %s", where, what); });
   std::terminate();
 }
 
 void KTProtector::Unexpected(const char* where, const base::IKTException& e) noexcept {
-  try {
+  Write(where, [&] {
     if (e.Trace() != nullptr) {
       util::KTLog::Fatal("Fatal error in %s\n%&: %@\nTrace: %@", where, &e, e.What(), e.Trace());
     } else {
       util::KTLog::Fatal("Fatal error in %s\n%&: %@", where, &e, e.What());
     }
-  } catch (...) {
-  }
+  });
   std::terminate();
 }
 
 void KTProtector::Unexpected(const char* where, const std::exception& e) noexcept {
-  try {
-    util::KTLog::Fatal("Fatal error in %s\n%& - %s", where, &e, e.what());
-  } catch (...) {
-  }
+  Write(where, [&] { util::KTLog::Fatal("Fatal error in %s\n%& - %s", where, &e, e.what()); });
   std::terminate();
 }
 
 void KTProtector::Unexpected(const char* where) noexcept {
-  try {
-    util::KTLog::Fatal("Fatal error in %s", where);
-  } catch (...) {
-  }
+  Write(where, [&] { util::KTLog::Fatal("Fatal error in %s", where); });
   std::terminate();
 }
 

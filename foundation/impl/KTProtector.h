@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/base/IKTException.h"
+#include "foundation/impl/thread_end.h"
 
 namespace ktfoundation {
 namespace impl {
@@ -21,9 +22,11 @@ class KTProtector {
   // "Fatal error in %s".
   [[noreturn]] static void Unexpected(const char* where) noexcept;
 
-  // Runs `body`; whatever it lets out ends the process through the matching Unexpected form.
+  // Runs `body`; whatever it lets out ends the process through the matching Unexpected form, but
+  // for the end of the thread itself, which goes on (a thread waiting in a monitor can be
+  // cancelled).
   template <typename Body>
-  static void Guard(const char* where, Body&& body) noexcept {
+  static void Guard(const char* where, Body&& body) {
     try {
       body();
     } catch (const base::IKTException& e) {
@@ -31,6 +34,7 @@ class KTProtector {
     } catch (const std::exception& e) {
       Unexpected(where, e);
     } catch (...) {
+      RethrowThreadEnd();
       Unexpected(where);
     }
   }

@@ -13,12 +13,17 @@ namespace io {
 using net::Bsd;
 
 namespace {
-// The channel owns the descriptor from its constructor on and closes it when it fails to build.
-IKTChannel* ChannelOver(int& fd) {
-  const int owned = fd;
+// Hands the descriptor over: it is the caller's no more.
+int Take(int& fd) {
+  const int taken = fd;
   fd = -1;
-  return new PosixFileChannel(owned, false);
+  return taken;
 }
+
+// The channel owns the descriptor from its constructor on and closes it when it fails to build.
+// The descriptor is taken only once the channel's memory is there: a failed allocation leaves it
+// to the caller.
+IKTChannel* ChannelOver(int& fd) { return new PosixFileChannel(Take(fd), false); }
 }  // namespace
 
 PosixPipe::PosixPipe() : read_(nullptr), write_(nullptr) {
@@ -31,6 +36,7 @@ PosixPipe::PosixPipe() : read_(nullptr), write_(nullptr) {
     Bsd::Shutdown(write_->OSHandle(), Bsd::kShutdownReceive);
     Bsd::Shutdown(read_->OSHandle(), Bsd::kShutdownSend);
   } catch (...) {
+    if (readEnd != -1) close(readEnd);
     if (writeEnd != -1) close(writeEnd);
     IKTType::Release(read_);
     IKTType::Release(write_);

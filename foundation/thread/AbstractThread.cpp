@@ -1,6 +1,5 @@
 #include "foundation/thread/AbstractThread.h"
 
-#include <cxxabi.h>
 #include <libkern/OSAtomic.h>
 #include <pthread.h>
 
@@ -12,6 +11,7 @@
 #include "foundation/data/IKTMutableMap.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/impl/KTProtector.h"
+#include "foundation/impl/thread_end.h"
 #include "foundation/thread/IKTRunnable.h"
 #include "foundation/thread/KTSynchronized.h"
 #include "foundation/thread/Thread.h"
@@ -85,16 +85,14 @@ void AbstractThread::Run() {
     SetThreadName(name != nullptr ? name->UTF8String() : nullptr);
     runnable_->Run();
     if (map_ != nullptr) map_->Clear();
-  } catch (const abi::__forced_unwind&) {
-    // pthread_exit or a cancellation: the thread ends, and so must the unwinding.
-    pool->Dispose();
-    throw;
   } catch (const base::IKTException& e) {
     KTLog::Error("IKTException in thread \"%@\"", Name());
     e.Log(util::IKTLog::kError);
   } catch (const std::exception& e) {
     KTLog::Error("std::exception in thread \"%@\": %s", Name(), e.what());
   } catch (...) {
+    // pthread_exit or a cancellation: the thread ends, and so must the unwinding.
+    impl::RethrowThreadEnd([pool] { pool->Dispose(); });
     KTLog::Fatal("Unknown uncaught exception in thread \"%@\"", Name());
     pool->Dispose();
     throw;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTOutOfMemory.h"
 #include "foundation/impl/KTProtector.h"
 #include "foundation/posix/PThread.h"
@@ -35,7 +36,7 @@ TLS* TLS::Get() {
   const pthread_key_t key = RecordKey();
   TLS* record = static_cast<TLS*>(pthread_getspecific(key));
   if (record == nullptr) {
-    void* memory = calloc(1, sizeof(TLS));
+    void* memory = base::KTMalloc::TryZeroed(sizeof(TLS));
     if (memory == nullptr) base::KTOutOfMemory::Throw();
     record = new (memory) TLS();
     try {
@@ -62,6 +63,12 @@ void DestroyTLS(void* value) {
     record->threadEntry = nullptr;
   }
   if (record->poolEntry != nullptr) Finalize(record->poolEntry);
+  // A destructor that ran while the pools drained may have asked for its thread, which adopted a
+  // thread object anew: it ends with the thread too, or it would stay alive for ever.
+  if (record->threadEntry != nullptr) {
+    Finalize(record->threadEntry);
+    record->threadEntry = nullptr;
+  }
   free(record);
   tRecord = nullptr;
   pthread_setspecific(key, nullptr);

@@ -1,7 +1,10 @@
 #include "foundation/thread/Thread.h"
 
+#include <cerrno>
+
 #include "foundation/base/KTIllegalArgument.h"
 #include "foundation/posix/PThread.h"
+#include "foundation/system/PosixError.h"
 #include "foundation/thread/KTSynchronized.h"
 #include "foundation/util/IKTDate.h"
 
@@ -42,7 +45,12 @@ bool Thread::IsAlive() {
   return alive_;
 }
 
+// The handle of a thread that has ended may name nothing or, reused, another thread: it is not
+// touched then, and the answer is the system's for a thread that is gone. The monitor is held
+// meanwhile, which keeps a thread that is alive from ending (its end takes the monitor).
 double Thread::Priority() {
+  KTSynchronized lock(this);
+  if (!alive_) system::PosixError::Throw("pthread_getschedparam", ESRCH);
   const PThread::Priority current = PThread::get_priority(handle_);
   const int minimum = PThread::get_priority_min(current.policy);
   const int maximum = PThread::get_priority_max(current.policy);
@@ -55,6 +63,8 @@ void Thread::SetPriority(double priority) {
   if (!(priority >= 0 && priority <= 1)) {
     base::KTIllegalArgument::Throw("Bad priority: %f", priority);
   }
+  KTSynchronized lock(this);
+  if (!alive_) system::PosixError::Throw("pthread_setschedparam", ESRCH);
   PThread::Priority current = PThread::get_priority(handle_);
   const int minimum = PThread::get_priority_min(current.policy);
   const int maximum = PThread::get_priority_max(current.policy);

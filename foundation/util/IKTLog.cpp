@@ -1,6 +1,8 @@
 #include "foundation/util/IKTLog.h"
 
 #include "foundation/base/KTStaticInstance.h"
+#include "foundation/impl/thread_end.h"
+#include "foundation/impl/va_call.h"
 #include "foundation/io/IKTChannel.h"
 #include "foundation/util/StdStreamLog.h"
 
@@ -8,13 +10,12 @@ namespace ktfoundation {
 namespace util {
 
 void IKTLog::LogVariadic(Level level, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
   try {
-    Log(level, format, arguments);
+    KT_VA_CALL(format, arguments, Log(level, format, arguments));
   } catch (...) {
+    // Nothing gets out but the end of the thread itself.
+    impl::RethrowThreadEnd();
   }
-  va_end(arguments);
 }
 
 const char* IKTLog::LevelName(Level level) {

@@ -3,6 +3,7 @@
 #include "foundation/base/KTAssert.h"
 #include "foundation/impl/UTF8Builder.h"
 #include "foundation/impl/log_line.h"
+#include "foundation/impl/thread_end.h"
 #include "foundation/io/IKTFileChannel.h"
 
 namespace ktfoundation {
@@ -31,7 +32,8 @@ void StdStreamLog::Log(Level level, const char* format, va_list arguments) {
   try {
     channel_->WriteFully(line.Bytes(), static_cast<size_t>(line.Length()));
   } catch (...) {
-    // The line is lost; logging never fails its caller.
+    // The line is lost; logging never fails its caller. The end of the thread goes on.
+    impl::RethrowThreadEnd();
   }
 }
 

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,11 +20,16 @@
 #include "foundation/base/KTNullPtr.h"
 #include "foundation/data/IKTMutableMap.h"
 #include "foundation/data/IKTString.h"
+#include "foundation/io/IKTChannel.h"
+#include "foundation/system/KTSysError.h"
 #include "foundation/thread/IKTRunnable.h"
 #include "foundation/thread/IKTThread.h"
 #include "foundation/thread/KTSynchronized.h"
 #include "foundation/thread/MemberFunctor.h"
 #include "foundation/thread/Runnable.h"
+#include "foundation/util/IKTLog.h"
+#include "foundation/util/KTLog.h"
+#include "foundation/util/StdStreamLog.h"
 #include "foundation_test_support.h"
 #include "thread_test_support.h"
 
@@ -420,6 +427,148 @@ TEST_F(ThreadTest, ManyThreadsStartAndEndTogether) {
   for (IKTThread* thread : threads) thread->Join();
   EXPECT_EQ(ran, kThreads);
   for (IKTThread* thread : threads) EXPECT_FALSE(thread->IsAlive());
+}
+
+// Asks for its thread when it is destroyed, as any destructor may.
+class SelfAsker : public IKTType {
+ public:
+  explicit SelfAsker(IKTThread** answered) : answered_(answered) {}
+  ~SelfAsker() override { *answered_ = IKTThread::Retain(IKTThread::Self()); }
+
+ private:
+  IKTThread** answered_;
+};
+
+TEST_F(ThreadTest, AThreadAskedForWhileTheEndingThreadsPoolsDrainEndsToo) {
+  IKTThread* first = nullptr;
+  IKTThread* asked = nullptr;
+  std::thread foreign([&] {
+    first = IKTType::Retain(IKTThread::Self());
+    IKTAutoReleasePool::Create();
+    (new SelfAsker(&asked))->AutoRelease();
+  });
+  foreign.join();
+  ASSERT_NE(asked, nullptr);
+  // The thread object asked for after the first one was finalised: it has ended as well, so a
+  // join on it returns.
+  EXPECT_FALSE(first->IsAlive());
+  EXPECT_FALSE(asked->IsAlive());
+  const auto start = std::chrono::steady_clock::now();
+  asked->Join(5.0);
+  EXPECT_LT(SecondsSince(start), 1.0);
+  first->Release();
+  asked->Release();
+}
+
+TEST_F(ThreadTest, ThePriorityOfAnEndedDetachedThreadIsNotLookedUp) {
+  IKTThread* ended = IKTThread::Spawn(new Runnable<std::function<void()>>([] {}));
+  IKTType::Retain(ended);
+  ended->Join();
+  // The system may hand the ended thread's handle to the next thread it starts: one is kept
+  // alive meanwhile, which the ended thread's handle must not reach.
+  Gate gate;
+  std::thread next([&gate] { gate.Pass(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  struct Case {
+    const char* call;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"pthread_getschedparam", [ended] { ended->Priority(); }},
+      {"pthread_setschedparam", [ended] { ended->SetPriority(0.5); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << c.call << " answered for an ended thread";
+    } catch (const system::KTSysError& e) {
+      EXPECT_EQ(e.Code(), ESRCH) << c.call;
+      EXPECT_EQ(Text(e.What()).rfind(std::string(c.call) + "() failed <3: ", 0), 0u)
+          << Text(e.What());
+    }
+  }
+  gate.Open();
+  next.join();
+  ended->Release();
+}
+
+// pthread_exit or a cancellation reaches the library as an exception that must go on: a handler
+// that keeps it ends the whole process.
+class ExitingWhenDescribed : public IKTType {
+ public:
+  void Describe(data::IKTStringAppender&) override { pthread_exit(reinterpret_cast<void*>(7)); }
+};
+
+class ExitingChannel : public io::IKTChannel {
+ public:
+  size_t Read(void*, size_t) override { return 0; }
+  size_t Write(const void*, size_t) override { pthread_exit(reinterpret_cast<void*>(7)); }
+  void Close() override {}
+  int OSHandle() override { return -1; }
+};
+
+TEST(ThreadEndTest, TheEndOfAThreadGoesThroughLogsAndMonitors) {
+  KT_THREADSAFE_DEATH_TESTS();
+  struct Case {
+    const char* name;
+    void* (*body)(void*);
+    void* result;
+  };
+  const Case cases[] = {
+      {"described in a log line",
+       [](void*) -> void* {
+         IKTAutoReleasePool::Create();
+         util::IKTLog::StdErrLog()->Log(util::IKTLog::kError, "%@", new ExitingWhenDescribed);
+         return nullptr;
+       },
+       reinterpret_cast<void*>(7)},
+      {"shown",
+       [](void*) -> void* {
+         IKTAutoReleasePool::Create();
+         util::KTLog::Show(new ExitingWhenDescribed);
+         return nullptr;
+       },
+       reinterpret_cast<void*>(7)},
+      {"written by a log",
+       [](void*) -> void* {
+         IKTAutoReleasePool::Create();
+         util::StdStreamLog* log = new util::StdStreamLog(new ExitingChannel);
+         log->Log(util::IKTLog::kError, "line");
+         return nullptr;
+       },
+       reinterpret_cast<void*>(7)},
+      {"cancelled in a monitor",
+       [](void*) -> void* {
+         static int address;
+         KTSynchronized lock(&address);
+         for (;;) lock.Wait();
+       },
+       PTHREAD_CANCELED},
+      {"cancelled in a join",
+       [](void*) -> void* {
+         IKTAutoReleasePool::Create();
+         Gate never;
+         IKTThread::Spawn(new Runnable<std::function<void()>>([&never] { never.Pass(); }))->Join();
+         return nullptr;
+       },
+       PTHREAD_CANCELED},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          pthread_t thread;
+          if (pthread_create(&thread, nullptr, c.body, nullptr) != 0) _exit(2);
+          if (c.result == PTHREAD_CANCELED) {
+            usleep(50 * 1000);
+            pthread_cancel(thread);
+          }
+          void* result = nullptr;
+          pthread_join(thread, &result);
+          _exit(result == c.result ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.name;
+  }
 }
 
 }  // namespace
