@@ -77,16 +77,32 @@ Uint* Uint::New(uint64_t value) {
   return new Uint(value);
 }
 
+namespace {
+// An integer and a double are equal when the double holds exactly the integer's value. Going
+// through the integer's nearest double instead would make 2^53 + 1 equal to 2^53 and so to a
+// number it is not equal to, which no hash can follow.
+bool EqualsExactly(IKTNumber* integer, double value) {
+  if (!(std::trunc(value) == value)) return false;  // fractions, infinities and NaN
+  if (integer->IsInt()) {
+    return value >= -kTwo63 && value < kTwo63 &&
+           static_cast<int64_t>(value) == integer->LongValue();
+  }
+  return value >= 0 && value < kTwo64 && static_cast<uint64_t>(value) == integer->UlongValue();
+}
+}  // namespace
+
 bool IKTNumber::Equals(IKTType* other) {
   if (other == this) return true;
   IKTNumber* number = dynamic_cast<IKTNumber*>(other);
   if (number == nullptr) return false;
-  if (IsFloat() || number->IsFloat()) {
+  if (IsFloat() && number->IsFloat()) {
     const double a = DoubleValue();
     const double b = number->DoubleValue();
     if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
     return a == b;
   }
+  if (IsFloat()) return EqualsExactly(number, DoubleValue());
+  if (number->IsFloat()) return EqualsExactly(this, number->DoubleValue());
   if (IsInt() || number->IsInt()) return LongValue() == number->LongValue();
   return UlongValue() == number->UlongValue();
 }

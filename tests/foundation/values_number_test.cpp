@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/data/IKTBool.h"
+#include "foundation/data/IKTMutableMap.h"
 #include "foundation/data/IKTNull.h"
 #include "foundation/data/IKTNumber.h"
 #include "foundation/data/IKTString.h"
@@ -91,6 +93,12 @@ TEST_F(NumberTest, EqualNumbersHashEqually) {
       {IKTNumber::Double(nan), IKTNumber::Double(1.0), false},
       {IKTNumber::Int(3), IKTNumber::Double(3.5), false},
       {IKTNumber::Uint(1), IKTNumber::Ulong(2), false},
+      // An integer and a double are equal only when the double holds the integer exactly.
+      {IKTNumber::Long((int64_t{1} << 53) + 1), IKTNumber::Double(9007199254740992.0), false},
+      {IKTNumber::Long(int64_t{1} << 53), IKTNumber::Double(9007199254740992.0), true},
+      {IKTNumber::Ulong(~0ULL), IKTNumber::Double(18446744073709551616.0), false},
+      {IKTNumber::Int(-1), IKTNumber::Double(18446744073709551616.0), false},
+      {IKTNumber::Long(INT64_MIN), IKTNumber::Double(-9223372036854775808.0), true},
   };
   for (const Case& c : cases) {
     const std::string what = Text(c.a->ToString()) + " vs " + Text(c.b->ToString());
@@ -102,6 +110,35 @@ TEST_F(NumberTest, EqualNumbersHashEqually) {
   }
   EXPECT_FALSE(IKTNumber::Int(1)->Equals(data::IKTBool::True()));
   EXPECT_FALSE(IKTNumber::Int(1)->Equals(nullptr));
+}
+
+// Numbers near the edges of what a double holds exactly, in every kind: whichever two are equal
+// hash equally, so that a map finds a key wherever equality does.
+TEST_F(NumberTest, EveryEqualPairHashesEquallyAndFindsItsKey) {
+  const int64_t two53 = int64_t{1} << 53;
+  std::vector<IKTNumber*> numbers;
+  for (const int64_t value : {int64_t{0}, int64_t{-1}, int64_t{5}, int64_t{-5}, two53 - 1, two53,
+                              two53 + 1, two53 + 2, -two53 - 1, int64_t{1} << 62, INT64_MAX,
+                              INT64_MIN, int64_t{4294967295}, int64_t{4294967296}}) {
+    numbers.push_back(IKTNumber::Long(value));
+    numbers.push_back(IKTNumber::Ulong(static_cast<uint64_t>(value)));
+    numbers.push_back(IKTNumber::Double(static_cast<double>(value)));
+  }
+  for (const double value : {0.5, -2.5, 9223372036854775808.0, 18446744073709551616.0,
+                             18446744073709549568.0, 1e300, -HUGE_VAL, std::nan("")}) {
+    numbers.push_back(IKTNumber::Double(value));
+  }
+  for (IKTNumber* a : numbers) {
+    data::IKTMutableMap* map = data::IKTMutableMap::Map(0);
+    map->Set(a, data::IKTBool::True());
+    for (IKTNumber* b : numbers) {
+      const std::string what = Text(a->ToString()) + " vs " + Text(b->ToString());
+      ASSERT_EQ(a->Equals(b), b->Equals(a)) << what;
+      if (!a->Equals(b)) continue;
+      EXPECT_EQ(a->Hash(), b->Hash()) << what;
+      EXPECT_EQ(map->Get(b), data::IKTBool::True()) << what;
+    }
+  }
 }
 
 TEST_F(NumberTest, Hashes) {
