@@ -7,6 +7,7 @@
 #include "foundation/base/IKTType.h"
 #include "foundation/base/KTIllegalArgument.h"
 #include "foundation/data/IKTStringAppender.h"
+#include "foundation/impl/string_functions.h"
 #include "foundation/util/KTDebug.h"
 
 namespace ktfoundation {
@@ -138,7 +139,9 @@ void FormatSpec::AppendSystem(const char* spec, ...) {
   const int produced = vsnprintf(buffer, sizeof(buffer), spec, arguments);
 #pragma GCC diagnostic pop
   va_end(arguments);
-  if (produced <= 0) return;
+  // A conversion the C library refuses (a width or precision beyond what it counts) is as bad as
+  // one it does not know.
+  if (produced < 0) Invalid();
   const size_t length = produced < static_cast<int>(sizeof(buffer)) ? static_cast<size_t>(produced)
                                                                     : sizeof(buffer) - 1;
   out_.AppendAscii(buffer, length);
@@ -152,17 +155,17 @@ void FormatSpec::Pad(int32_t count) {
   }
 }
 
-void FormatSpec::AppendPadded(const char* text, int32_t length) {
-  const int32_t pad = width_ > length ? width_ - length : 0;
+void FormatSpec::AppendPadded(const char* text, size_t bytes, int32_t characters) {
+  const int32_t pad = width_ > characters ? width_ - characters : 0;
   if (!leftAligned_) Pad(pad);
-  out_.AppendAscii(text, static_cast<size_t>(length));
+  out_.AppendAscii(text, bytes);
   if (leftAligned_) Pad(pad);
 }
 
-void FormatSpec::AppendPadded(const uint16_t* units, int32_t length) {
-  const int32_t pad = width_ > length ? width_ - length : 0;
+void FormatSpec::AppendPadded(const uint16_t* units, size_t count, int32_t characters) {
+  const int32_t pad = width_ > characters ? width_ - characters : 0;
   if (!leftAligned_) Pad(pad);
-  out_.Append(units, static_cast<size_t>(length));
+  out_.Append(units, count);
   if (leftAligned_) Pad(pad);
 }
 
@@ -226,9 +229,19 @@ void FormatSpec::Write(Args& arguments) {
         out_.AppendAscii(kNull, sizeof(kNull) - 1);
         return;
       }
-      const size_t length =
-          precision_ >= 0 ? strnlen(text, static_cast<size_t>(precision_)) : strlen(text);
-      AppendPadded(text, length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length));
+      // Width and precision count characters as the appenders show them: a well-formed UTF-8
+      // sequence is one, any other byte one of its own; a precision never cuts a sequence.
+      const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+      size_t length = 0;
+      int32_t characters = 0;
+      while (bytes[length] != 0 && (precision_ < 0 || characters < precision_) &&
+             characters < INT32_MAX) {
+        const size_t sequence =
+            bytes[length] < 0x80 ? 0 : impl::KTUTF8SequenceLength(bytes + length, 4);
+        length += sequence != 0 ? sequence : 1;
+        ++characters;
+      }
+      AppendPadded(text, length, characters);
       return;
     }
     case 'S': {
@@ -237,11 +250,17 @@ void FormatSpec::Write(Args& arguments) {
         out_.AppendAscii(kNull, sizeof(kNull) - 1);
         return;
       }
-      int32_t length = 0;
-      while ((precision_ < 0 || length < precision_) && units[length] != 0 && length < INT32_MAX) {
-        ++length;
+      // Characters too: a surrogate pair is one, and a precision never cuts it.
+      size_t length = 0;
+      int32_t characters = 0;
+      while (units[length] != 0 && (precision_ < 0 || characters < precision_) &&
+             characters < INT32_MAX) {
+        const bool pair = units[length] >= 0xD800 && units[length] <= 0xDBFF &&
+                          units[length + 1] >= 0xDC00 && units[length + 1] <= 0xDFFF;
+        length += pair ? 2 : 1;
+        ++characters;
       }
-      AppendPadded(units, length);
+      AppendPadded(units, length, characters);
       return;
     }
     case '@': {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 namespace ktfoundation {
@@ -46,8 +47,9 @@ class FormatSpec {
   // The conversion as vsnprintf gets it, with the length modifiers made to fit the value passed.
   void SystemSpec(char* out, Modifiers modifiers) const;
   void AppendSystem(const char* spec, ...);
-  void AppendPadded(const char* text, int32_t length);
-  void AppendPadded(const uint16_t* units, int32_t length);
+  // The text, with blanks to the width counted in characters.
+  void AppendPadded(const char* text, size_t bytes, int32_t characters);
+  void AppendPadded(const uint16_t* units, size_t count, int32_t characters);
   void Pad(int32_t count);
 
   char spec_[16];

@@ -23,33 +23,6 @@ namespace {
 // Units of room for a string header in front of the units of a heap block.
 constexpr int32_t kHeaderUnits = data::UTF16Base::kHeaderSize / sizeof(uint16_t);
 
-// The length of the well-formed UTF-8 sequence at `bytes`, 0 when there is none.
-size_t WellFormedSequence(const unsigned char* bytes, size_t available) {
-  const unsigned char lead = bytes[0];
-  size_t trailing;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trailing = 3;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (available < trailing + 1) return 0;
-  for (size_t i = 1; i <= trailing; ++i) {
-    const unsigned char min = i == 1 ? low : 0x80;
-    const unsigned char max = i == 1 ? high : 0xBF;
-    if (bytes[i] < min || bytes[i] > max) return 0;
-  }
-  return trailing + 1;
-}
 }  // namespace
 
 UTF16Builder::UTF16Builder(int32_t capacity)
@@ -115,7 +88,7 @@ void UTF16Builder::AppendAscii(const char* bytes, size_t count) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
   size_t written = 0;
   for (size_t i = 0; i < count;) {
-    const size_t sequence = in[i] < 0x80 ? 0 : WellFormedSequence(in + i, count - i);
+    const size_t sequence = in[i] < 0x80 ? 0 : KTUTF8SequenceLength(in + i, count - i);
     if (sequence == 0) {
       out[written++] = in[i++];
       continue;

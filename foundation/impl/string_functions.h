@@ -15,5 +15,10 @@ int KTStrSNPrintf_np(char* buffer, size_t size, const char* format, ...)
 void KTStrToLower_np(uint16_t* units, int32_t n);
 void KTStrToUpper_np(uint16_t* units, int32_t n);
 
+// The length of the well-formed UTF-8 sequence of more than one byte at `bytes` (of which
+// `available` may be read), 0 when there is none there. A sequence read from NUL-terminated text
+// never reaches past the NUL.
+size_t KTUTF8SequenceLength(const unsigned char* bytes, size_t available);
+
 }  // namespace impl
 }  // namespace ktfoundation

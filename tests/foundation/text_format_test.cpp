@@ -116,6 +116,67 @@ TEST_F(FormatTest, ParseErrors) {
   EXPECT_THROW(IKTString::Format(static_cast<const char*>(nullptr)), base::KTNullPtr);
 }
 
+// Texts show as characters, so width and precision count characters: a well-formed UTF-8
+// sequence or a surrogate pair is one, any other byte or unit one of its own.
+TEST_F(FormatTest, WidthAndPrecisionCountCharactersAndNeverSplitOne) {
+  struct Case {
+    const char* name;
+    std::function<void(impl::UTF8Builder&)> write;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"precision 1 of a two-byte character",
+       [](impl::UTF8Builder& out) { out.AppendFormat("[%.1s]", "\xC3\xA9t\xC3\xA9"); },
+       "[\xC3\xA9]"},
+      {"precision 2 past a three-byte character",
+       [](impl::UTF8Builder& out) {
+         out.AppendFormat("[%.2s]",
+                          "a\xE2\x82\xAC"
+                          "b");
+       },
+       "[a\xE2\x82\xAC]"},
+      {"a four-byte character",
+       [](impl::UTF8Builder& out) { out.AppendFormat("[%.1s]", "\xF0\x9F\x98\x80x"); },
+       "[\xF0\x9F\x98\x80]"},
+      {"width in characters",
+       [](impl::UTF8Builder& out) { out.AppendFormat("[%4s][%-4s]", "\xC3\xA9t", "\xC3\xA9t"); },
+       "[  \xC3\xA9t][\xC3\xA9t  ]"},
+      {"bytes that are no character count one each",
+       [](impl::UTF8Builder& out) { out.AppendFormat("[%.2s][%3s]", "\xFF\xC3x", "\xC3"); },
+       "[\xFF\xC3][  \xC3]"},
+      {"a cut-off sequence counts byte by byte",
+       [](impl::UTF8Builder& out) { out.AppendFormat("[%.1s]", "\xE2\x82"); }, "[\xE2]"},
+      {"a surrogate pair is one unit of width and precision",
+       [](impl::UTF8Builder& out) {
+         out.AppendFormat("[%.1S][%3S]", U(u"\U0001F600a"), U(u"\U0001F600"));
+       },
+       "[\xF0\x9F\x98\x80][  \xF0\x9F\x98\x80]"},
+  };
+  for (const Case& c : cases) {
+    impl::UTF8BuilderT<64> out;
+    c.write(out);
+    EXPECT_EQ(std::string(out.Bytes(), static_cast<size_t>(out.Length())), c.expected) << c.name;
+  }
+  // The same through a UTF-16 builder, where the sequences become characters.
+  EXPECT_EQ(Units(IKTString::Format("[%3.1s]", "\xC3\xA9t")), u"[  \u00e9]");
+}
+
+// What the C library refuses to convert (a width or precision beyond what it counts) is a format
+// error, not a conversion that vanishes.
+TEST_F(FormatTest, AConversionTheSystemRefusesIsAFormatError) {
+  for (const char* format :
+       {"a%2147483648d", "a%.2147483648u", "a%99999999999f", "a%.3000000000x"}) {
+    data::IKTMutableString* out = data::IKTMutableString::String(0);
+    try {
+      out->AppendFormat(format, 7);
+      ADD_FAILURE() << format << " gave " << Text(out);
+    } catch (const base::KTIllegalArgument& e) {
+      EXPECT_EQ(Text(e.What()), "Invalid format spec") << format;
+      EXPECT_EQ(Text(out), "a") << format;
+    }
+  }
+}
+
 TEST_F(FormatTest, Utf8Appender) {
   impl::UTF8BuilderT<64> line;
   line.AppendFormat("%s|%S|%@|%c", "caf\xC3\xA9", U(u"\u00e9"), IKTString::String(U(u"\u20ac")),
