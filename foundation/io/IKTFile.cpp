@@ -193,7 +193,9 @@ data::IKTMutableList* IKTFile::ListChildren(IKTString* path) {
     PosixError::Throw(ENOTDIR, "ListChildren: '%s' is not a directory", buffer);
   }
   char* const roots[] = {buffer, nullptr};
-  FtsWalk walk(Posix::Fts_open(roots, FTS_COMFOLLOW, nullptr), __PRETTY_FUNCTION__);
+  // Without changing the process's working folder: other threads use it meanwhile, and the walk
+  // would keep a descriptor of it open that children inherit.
+  FtsWalk walk(Posix::Fts_open(roots, FTS_COMFOLLOW | FTS_NOCHDIR, nullptr), __PRETTY_FUNCTION__);
   Posix::Fts_read(walk.walk);
   for (FTSENT* child = Posix::Fts_children(walk.walk, FTS_NAMEONLY); child != nullptr;
        child = child->fts_link) {

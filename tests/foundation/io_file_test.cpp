@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTNullPtr.h"
 #include "foundation/data/IKTData.h"
 #include "foundation/data/IKTMutableList.h"
@@ -338,6 +339,51 @@ TEST_F(FileTest, ListChildren) {
           << Text(e.What());
     }
   }
+}
+
+// What the walk has done to the process while it is open, seen from the heap's failure hook, which
+// is asked before every allocation, also those ListChildren makes for the names it found.
+struct WalkProbe {
+  static bool Look(size_t) {
+    ++looks;
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr || workingFolder != folder) moved = true;
+    for (int fd : InheritableSince(before)) inheritable.insert(fd);
+    return false;
+  }
+  static std::string workingFolder;
+  static std::set<int> before;
+  static std::set<int> inheritable;
+  static int looks;
+  static bool moved;
+};
+std::string WalkProbe::workingFolder;
+std::set<int> WalkProbe::before;
+std::set<int> WalkProbe::inheritable;
+int WalkProbe::looks = 0;
+bool WalkProbe::moved = false;
+
+TEST_F(FileTest, ListChildrenLeavesTheWorkingFolderAndItsDescriptorsAlone) {
+  IKTFile::MkDir(PathOf("dir"));
+  for (int i = 0; i < 20; ++i) WriteFileText(folder_.Path("dir/file" + std::to_string(i)), "");
+  const std::string top = folder_.Path();
+  // In a child: the working folder is the process's.
+  EXPECT_EQ(RunInChild([&] {
+              if (chdir(top.c_str()) != 0) return 1;
+              WalkProbe::workingFolder = top;
+              WalkProbe::before = OpenDescriptors();
+              base::KTMalloc::SetFailureHook(&WalkProbe::Look);
+              int found = 0;
+              for (const std::string path : {std::string("dir"), top + "/dir"}) {
+                found += IKTFile::ListChildren(Str(path.c_str()))->Count();
+              }
+              base::KTMalloc::SetFailureHook(nullptr);
+              if (found != 40 || WalkProbe::looks < 40) return 2;
+              if (WalkProbe::moved) return 3;
+              if (!WalkProbe::inheritable.empty()) return 4;
+              return 0;
+            }),
+            0);
 }
 
 TEST_F(FileTest, PermissionFailuresWithoutRoot) {
