@@ -128,6 +128,23 @@ TEST_F(MapTest, AddKeepsSetReplacesReplaceAndRemoveNeedThePresentKey) {
   EXPECT_EQ(TableOf(map).BucketCount(), buckets);
 }
 
+// A value is found in whichever bucket its key lands, the first and the last included.
+TEST_F(MapTest, ContainsValueLooksInEveryBucket) {
+  for (const int32_t capacity : {0, 7, 13}) {
+    const uint32_t mask = static_cast<uint32_t>(HashMap::MinCapacity(capacity)) - 1;
+    for (const uint32_t bucket : {0u, mask / 2, mask}) {
+      int32_t key = 0;
+      while ((HashMap::HashKey(IKTNumber::Int(key)) & mask) != bucket) ++key;
+      IKTMutableMap* map = IKTMutableMap::Map(capacity);
+      IKTString* value = Str("the value");
+      map->Set(IKTNumber::Int(key), value);
+      EXPECT_TRUE(map->ContainsValue(Str("the value"))) << capacity << ", bucket " << bucket;
+      EXPECT_FALSE(map->ContainsValue(Str("another"))) << capacity << ", bucket " << bucket;
+      EXPECT_TRUE(map->Copy()->ContainsValue(value)) << capacity << ", bucket " << bucket;
+    }
+  }
+}
+
 TEST_F(MapTest, NullKeysAndValues) {
   IKTMutableMap* map = IKTMutableMap::Map(0);
   EXPECT_THROW(map->Add(nullptr, IKTBool::True()), base::KTNullPtr);
