@@ -1,25 +1,45 @@
 #include "common/src/utils/util.h"
 
+#include <sys/stat.h>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <exception>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/encoding_util.h"
+#include "common/src/utils/xml_nesting.h"
+#include "foundation/base/IKTException.h"
 #include "foundation/base/KTBadCast.h"
+#include "foundation/data/IKTData.h"
 #include "foundation/data/IKTIterator.h"
 #include "foundation/data/IKTMutableString.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/impl/KTLiteralCache.h"
+#include "foundation/io/IKTFile.h"
+#include "foundation/posix/Posix.h"
 #include "foundation/util/KTJson.h"
+#include "foundation/util/KTLog.h"
+#include "include/cef_cookie.h"
 
 using ktfoundation::IKTType;
+using ktfoundation::base::IKTException;
 using ktfoundation::base::KTBadCast;
+using ktfoundation::data::IKTData;
 using ktfoundation::data::IKTIterator;
 using ktfoundation::data::IKTList;
 using ktfoundation::data::IKTString;
+using ktfoundation::io::IKTFile;
+using ktfoundation::posix::Posix;
 using ktfoundation::util::KTJson;
+using ktfoundation::util::KTLog;
+using qorl::tavhtmlengine::ScopedAutoReleasePool;
 using qorl::tavhtmlengine::util::encoding::DecodeBase64;
 
 std::string g_invalidCertificateCallbackId;
@@ -128,7 +148,7 @@ void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine, IKTList* switc
   static const std::set<std::string> filterOutParameters = {"remote-debugging-port",
                                                             "ignore-certificate-errors"};
   try {
-    qorl::tavhtmlengine::ScopedAutoReleasePool pool;
+    ScopedAutoReleasePool pool;
     if (switches == nullptr || commandLine == nullptr) return;
     for (IKTIterator* it = switches->Iterator(); it->HasNext();) {
       IKTType* element = it->Next();
@@ -236,4 +256,206 @@ bool IsTextEditNodeFocused(scoped_refptr<CefBrowser> browser, bool& editable) {
   if (!FocusedFrameAnswersTrue(browser, JS_CODE_CHECK_IS_TEXT)) return false;
   editable = FocusedFrameAnswersTrue(browser, JS_CODE_CHECK_IS_TEXT_EDITABLE);
   return true;
+}
+
+std::map<std::string, std::map<std::string, int>> ports;
+
+namespace {
+
+const std::string EXTENSION_DEBUG_FILE_NAME = ".debug";
+const std::string FOLDER_DIVIDER = "/";
+
+// Ports below this one need privileges; 65535 is never handed out.
+constexpr int kLowestDebugPort = 1024;
+constexpr int kHighestDebugPort = 65534;
+
+// Refuses what must not reach the reader whole: a file that is not a regular one (a pipe would
+// block the open for ever) or one larger than the reader takes anyway.
+void CheckDebugPortFile(IKTString* path) {
+  const struct stat file = Posix::Stat(path->UTF8String());
+  if (!S_ISREG(file.st_mode)) IKTException::Throw("'%@' is not a regular file", path);
+  if (file.st_size > static_cast<off_t>(kDebugPortFileMaxBytes)) {
+    IKTException::Throw("'%@' is too large (size=%lld)", path,
+                        static_cast<long long>(file.st_size));
+  }
+}
+
+// The stream's text from its read position; longer than `limit` raises.
+std::string BoundedText(std::basic_stringstream<char>& data, size_t limit) {
+  if (!data.good()) throw std::runtime_error("read error");
+  std::string text;
+  char chunk[4096];
+  std::streambuf* buffer = data.rdbuf();
+  for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;) {
+    if (static_cast<size_t>(got) > limit - text.size()) {
+      throw std::length_error("debug port file larger than " + std::to_string(limit) + " bytes");
+    }
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+}  // namespace
+
+int GetRemoteDebugPort(const std::string& folder, const std::string& extensionId,
+                       const std::string& hostName) {
+  ScopedAutoReleasePool pool;
+  const std::string path = folder + FOLDER_DIVIDER + EXTENSION_DEBUG_FILE_NAME;
+  try {
+    IKTString* file = IKTString::UTF8String(path.data(), path.size());
+    if (!IKTFile::Exists(file)) {
+      ScopedAutoReleasePool logPool;
+      KTLog::Warn("No debug port file found.");
+      return 0;
+    }
+    CheckDebugPortFile(file);
+    IKTData* data = IKTFile::Read(file, false);
+    if (data != nullptr) {
+      std::stringstream xml(
+          std::string(reinterpret_cast<const char*>(data->BytePtr()), data->Length()));
+      ParseXMLData(xml);
+    }
+  } catch (...) {
+    // Entries of earlier reads still answer.
+    ScopedAutoReleasePool logPool;
+    KTLog::Error("Error occurs while getting debug port.");
+  }
+  int port = 0;
+  const auto extension = ports.find(extensionId);
+  if (extension != ports.end()) {
+    const auto host = extension->second.find(hostName);
+    if (host != extension->second.end()) port = host->second;
+  }
+  return port < kLowestDebugPort || port > kHighestDebugPort ? 0 : port;
+}
+
+void ParseXMLData(std::basic_stringstream<char>& data) {
+  try {
+    const std::string text = BoundedText(data, kDebugPortFileMaxBytes);
+    if (!XMLNestsWithin(text.c_str(), kDebugPortFileMaxDepth)) {
+      throw std::length_error("debug port file nested deeper than " +
+                              std::to_string(kDebugPortFileMaxDepth) + " elements");
+    }
+    std::istringstream xml(text);
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_xml(xml, tree);
+    for (const auto& extension : tree.get_child("ExtensionList")) {
+      const std::string id = extension.second.get<std::string>("<xmlattr>.Id", std::string());
+      for (const auto& host : extension.second.get_child("HostList")) {
+        const std::string name = host.second.get<std::string>("<xmlattr>.Name", std::string());
+        const int port = host.second.get_optional<int>("<xmlattr>.Port").value_or(0);
+        if (!name.empty()) ports[id][name] = port;
+      }
+    }
+  } catch (const std::exception& e) {
+    ScopedAutoReleasePool pool;
+    KTLog::Error("Error occurs while getting debug port. %s", e.what());
+  } catch (...) {
+    ScopedAutoReleasePool pool;
+    KTLog::Error("Error occurs while getting debug port.");
+  }
+}
+
+void ConfigCookieSchemes() {
+  CefRefPtr<CefCookieManager> manager = CefCookieManager::GetGlobalManager(nullptr);
+  if (manager == nullptr) return;
+  const std::vector<CefString> schemes = {"http", "https", "file", "ws", "wss"};
+  manager->SetSupportedSchemes(schemes, nullptr);
+}
+
+bool HasParameter(IKTList* list, IKTString* text) {
+  if (list == nullptr || text == nullptr) return false;
+  ScopedAutoReleasePool pool;
+  for (IKTIterator* it = list->Iterator(); it->HasNext();) {
+    IKTType* item = it->Next();
+    IKTString* parameter = dynamic_cast<IKTString*>(item);
+    if (parameter == nullptr) KTBadCast::Throw(typeid(IKTString), item);
+    if (parameter->Equals(text)) return true;
+  }
+  return false;
+}
+
+std::string GetErrorStringFromCefErrorCode(cef_errorcode_t code) {
+#define TAV_ERROR_NAME(name) \
+  case name:                 \
+    return #name;
+  switch (code) {
+    TAV_ERROR_NAME(ERR_NONE)
+    TAV_ERROR_NAME(ERR_FAILED)
+    TAV_ERROR_NAME(ERR_ABORTED)
+    TAV_ERROR_NAME(ERR_INVALID_ARGUMENT)
+    TAV_ERROR_NAME(ERR_INVALID_HANDLE)
+    TAV_ERROR_NAME(ERR_FILE_NOT_FOUND)
+    TAV_ERROR_NAME(ERR_TIMED_OUT)
+    TAV_ERROR_NAME(ERR_FILE_TOO_BIG)
+    TAV_ERROR_NAME(ERR_UNEXPECTED)
+    TAV_ERROR_NAME(ERR_ACCESS_DENIED)
+    TAV_ERROR_NAME(ERR_NOT_IMPLEMENTED)
+    TAV_ERROR_NAME(ERR_CONNECTION_CLOSED)
+    TAV_ERROR_NAME(ERR_CONNECTION_RESET)
+    TAV_ERROR_NAME(ERR_CONNECTION_REFUSED)
+    TAV_ERROR_NAME(ERR_CONNECTION_ABORTED)
+    TAV_ERROR_NAME(ERR_CONNECTION_FAILED)
+    TAV_ERROR_NAME(ERR_NAME_NOT_RESOLVED)
+    TAV_ERROR_NAME(ERR_INTERNET_DISCONNECTED)
+    TAV_ERROR_NAME(ERR_SSL_PROTOCOL_ERROR)
+    TAV_ERROR_NAME(ERR_ADDRESS_INVALID)
+    TAV_ERROR_NAME(ERR_ADDRESS_UNREACHABLE)
+    TAV_ERROR_NAME(ERR_SSL_CLIENT_AUTH_CERT_NEEDED)
+    TAV_ERROR_NAME(ERR_TUNNEL_CONNECTION_FAILED)
+    TAV_ERROR_NAME(ERR_NO_SSL_VERSIONS_ENABLED)
+    TAV_ERROR_NAME(ERR_SSL_VERSION_OR_CIPHER_MISMATCH)
+    TAV_ERROR_NAME(ERR_SSL_RENEGOTIATION_REQUESTED)
+    TAV_ERROR_NAME(ERR_CERT_COMMON_NAME_INVALID)
+    TAV_ERROR_NAME(ERR_CERT_DATE_INVALID)
+    TAV_ERROR_NAME(ERR_CERT_AUTHORITY_INVALID)
+    TAV_ERROR_NAME(ERR_CERT_CONTAINS_ERRORS)
+    TAV_ERROR_NAME(ERR_CERT_NO_REVOCATION_MECHANISM)
+    TAV_ERROR_NAME(ERR_CERT_UNABLE_TO_CHECK_REVOCATION)
+    TAV_ERROR_NAME(ERR_CERT_REVOKED)
+    TAV_ERROR_NAME(ERR_CERT_INVALID)
+    TAV_ERROR_NAME(ERR_CERT_END)
+    TAV_ERROR_NAME(ERR_INVALID_URL)
+    TAV_ERROR_NAME(ERR_DISALLOWED_URL_SCHEME)
+    TAV_ERROR_NAME(ERR_UNKNOWN_URL_SCHEME)
+    TAV_ERROR_NAME(ERR_TOO_MANY_REDIRECTS)
+    TAV_ERROR_NAME(ERR_UNSAFE_REDIRECT)
+    TAV_ERROR_NAME(ERR_UNSAFE_PORT)
+    TAV_ERROR_NAME(ERR_INVALID_RESPONSE)
+    TAV_ERROR_NAME(ERR_INVALID_CHUNKED_ENCODING)
+    TAV_ERROR_NAME(ERR_METHOD_NOT_SUPPORTED)
+    TAV_ERROR_NAME(ERR_UNEXPECTED_PROXY_AUTH)
+    TAV_ERROR_NAME(ERR_EMPTY_RESPONSE)
+    TAV_ERROR_NAME(ERR_RESPONSE_HEADERS_TOO_BIG)
+    TAV_ERROR_NAME(ERR_CACHE_MISS)
+    TAV_ERROR_NAME(ERR_INSECURE_RESPONSE)
+    default:  // CEF's list is longer than the names kept here
+      break;
+  }
+#undef TAV_ERROR_NAME
+  return "UNKNOWN";
+}
+
+namespace {
+
+// The locales the engine has resources for.
+const char* const kAcceptableEngineLanguageList[] = {
+    "am", "ar", "bg",  "bn", "ca", "cs", "da", "de", "el",    "en_GB", "en",   "es_419", "es", "et",
+    "fa", "fi", "fil", "fr", "gu", "he", "hi", "hr", "hu",    "id",    "it",   "ja",     "kn", "ko",
+    "lt", "lv", "ml",  "mr", "ms", "nb", "nl", "pl", "pt_BR", "pt_PT", "ro",   "ru",     "sk", "sl",
+    "sr", "sv", "sw",  "ta", "te", "th", "tr", "uk", "vi",    "zh_CN", "zh_TW"};
+
+}  // namespace
+
+std::string GetAcceptableLanguageForLocale(const std::string& locale) {
+  static const std::set<std::string> acceptable(std::begin(kAcceptableEngineLanguageList),
+                                                std::end(kAcceptableEngineLanguageList));
+  if (acceptable.count(locale) != 0) return locale;
+  size_t cut = locale.find('-');
+  if (cut == std::string::npos) cut = locale.find('_');
+  if (cut != std::string::npos && cut > 0) {
+    const std::string prefix = locale.substr(0, cut);
+    if (acceptable.count(prefix) != 0) return prefix;
+  }
+  return "en_US";
 }

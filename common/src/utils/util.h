@@ -1,16 +1,22 @@
 // The engine's small utilities: the host's extra Chromium switches (decoded at start-up, appended
 // to every sub-process's command line), the remembered certificate-callback id, the scripts the
 // engine evaluates in a page to hand it a delivered text, and the focus-state word with the
-// scripts that tell text-editing elements apart.
+// scripts that tell text-editing elements apart. Also the browser process's helpers that the
+// sub-process never calls: the per-extension debug-port file, the cookie schemes, the names of
+// network errors and the nearest acceptable locale.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "foundation/data/IKTList.h"
+#include "foundation/data/IKTString.h"
 #include "include/cef_browser.h"
 #include "include/cef_command_line.h"
 #include "include/cef_v8.h"
+#include "include/internal/cef_types.h"
 
 // The switch list of "params_commandline" (Base64 text of a JSON array), owned by the current
 // autorelease pool; null when the text is empty, does not decode to UTF-8 JSON or the JSON is not
@@ -82,3 +88,48 @@ extern const std::string JS_CODE_CHECK_IS_TEXT_EDITABLE;
 // and its frames, or to the previous one with JS_CODE_PARAMETER_FLAG replaced by true. Nothing in
 // the engine runs it.
 extern const std::string JS_CODE_CUSTOMIZE_TAB_KEY;
+
+// The remote-debugging ports read from debug-port files: extension id, then host name, to the
+// port as the file gives it. Entries of every file read so far stay; a later file replaces the
+// port of a pair it names again. Unguarded: one thread at a time.
+extern std::map<std::string, std::map<std::string, int>> ports;
+
+// The port that the debug-port file ".debug" in the folder gives the extension on the host, or
+// 0: when there is no such file (a WARN line; earlier entries are not consulted), when neither
+// this file nor an earlier one names the pair, or when the port is outside 1024 to 65534. A file
+// that cannot be examined or read gives an ERROR line and the answer of earlier entries. Files
+// larger than kDebugPortFileMaxBytes, or that are no regular files, are not read.
+int GetRemoteDebugPort(const std::string& folder, const std::string& extensionId,
+                       const std::string& hostName);
+
+// Adds the entries of a debug-port file to `ports`:
+//   <ExtensionList>
+//     <Extension Id="..."><HostList><Host Name="..." Port="..."/>...</HostList></Extension>...
+//   </ExtensionList>
+// Every child node of ExtensionList and of HostList counts, whatever its name (attributes and
+// comments too); a host without a name is skipped, a port that is missing or no integer is 0. The
+// first extension node without a HostList (an attribute or comment of ExtensionList among them)
+// ends the reading with one ERROR line; what was stored before it stays. Malformed XML, text
+// longer than kDebugPortFileMaxBytes and elements nested deeper than kDebugPortFileMaxDepth store
+// nothing and give one ERROR line. Never throws.
+void ParseXMLData(std::basic_stringstream<char>& data);
+
+// What a debug-port file may hold. The reader recurses once per open element with no limit of
+// its own; legitimate files nest four deep and stay far below the size.
+inline constexpr size_t kDebugPortFileMaxBytes = 1 << 20;
+inline constexpr size_t kDebugPortFileMaxDepth = 64;
+
+// Lets the global cookie manager keep cookies for "http", "https", "file", "ws" and "wss".
+void ConfigCookieSchemes();
+
+// Whether the list holds a string with the same characters as the text; false when either is
+// null. An item before the match that is not a string raises KTBadCast.
+bool HasParameter(ktfoundation::data::IKTList* list, ktfoundation::data::IKTString* text);
+
+// The enumerator name of a network error code ("ERR_CONNECTION_REFUSED"), "UNKNOWN" for codes
+// without one here.
+std::string GetErrorStringFromCefErrorCode(cef_errorcode_t code);
+
+// The locale itself when the engine has resources for it; else the part before its first "-"
+// (or, without one, before its first "_") when that is such a locale; else "en_US".
+std::string GetAcceptableLanguageForLocale(const std::string& locale);
