@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("a tree within the limit was refused", text);
     }
     if (depth >= 0) {
-      if (!XMLNestsWithin(text.c_str(), static_cast<size_t>(depth)))
+      if (!XMLNestsWithin(text, static_cast<size_t>(depth)))
         Fail("the scan counts more levels", text);
-      if (depth > 0 && XMLNestsWithin(text.c_str(), static_cast<size_t>(depth - 1))) {
+      if (depth > 0 && XMLNestsWithin(text, static_cast<size_t>(depth - 1))) {
         Fail("the scan counts fewer levels", text);
       }
     }

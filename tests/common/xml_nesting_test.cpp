@@ -70,9 +70,9 @@ TEST(XMLNestingTest, CountsTheLevelsTheReaderOpens) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
-    EXPECT_TRUE(XMLNestsWithin(c.text.c_str(), c.depth));
+    EXPECT_TRUE(XMLNestsWithin(c.text, c.depth));
     if (c.depth > 0) {
-      EXPECT_FALSE(XMLNestsWithin(c.text.c_str(), c.depth - 1));
+      EXPECT_FALSE(XMLNestsWithin(c.text, c.depth - 1));
     }
 
     // The reader itself agrees.
@@ -87,8 +87,8 @@ TEST(XMLNestingTest, CountsTheLevelsTheReaderOpens) {
 TEST(XMLNestingTest, StopsAtTheFirstLevelPastTheLimit) {
   // Far more levels than any stack holds, scanned in no time and without recursion.
   const std::string deep = Repeated("<n>", 1 << 22);
-  EXPECT_FALSE(XMLNestsWithin(deep.c_str(), 64));
-  EXPECT_TRUE(XMLNestsWithin(deep.c_str(), 1 << 22));
+  EXPECT_FALSE(XMLNestsWithin(deep, 64));
+  EXPECT_TRUE(XMLNestsWithin(deep, 1 << 22));
 }
 
 }  // namespace

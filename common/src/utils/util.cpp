@@ -332,7 +332,7 @@ int GetRemoteDebugPort(const std::string& folder, const std::string& extensionId
 void ParseXMLData(std::basic_stringstream<char>& data) {
   try {
     const std::string text = BoundedText(data, kDebugPortFileMaxBytes);
-    if (!XMLNestsWithin(text.c_str(), kDebugPortFileMaxDepth)) {
+    if (!XMLNestsWithin(text, kDebugPortFileMaxDepth)) {
       throw std::length_error("debug port file nested deeper than " +
                               std::to_string(kDebugPortFileMaxDepth) + " elements");
     }

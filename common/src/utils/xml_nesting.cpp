@@ -1,7 +1,6 @@
 #include "common/src/utils/xml_nesting.h"
 
 #include <boost/property_tree/detail/rapidxml.hpp>
-#include <cstring>
 
 namespace {
 
@@ -22,82 +21,94 @@ bool IsAttributeNameChar(char c) {
 }  // namespace
 
 // The scan follows the reader's grammar step by step: where the reader fails, the scan stops
-// (true), and up to there it counts exactly the levels the reader opens.
-bool XMLNestsWithin(const char* p, size_t limit) {
-  auto skip = [&p](bool (*inRun)(char)) {
-    while (inRun(*p)) ++p;
+// (true), and up to there it counts exactly the levels the reader opens. It searches with
+// explicit bounds only, so that every byte is looked at a bounded number of times.
+bool XMLNestsWithin(std::string_view text, size_t limit) {
+  const std::string_view s = text.substr(0, text.find('\0'));
+  size_t i = 0;  // never past the end
+  // The character at k, NUL at the end, where the reader finds its terminator.
+  auto at = [&s](size_t k) { return k < s.size() ? s[k] : '\0'; };
+  auto startsWith = [&s, &i](std::string_view prefix) {
+    return s.size() - i >= prefix.size() && s.compare(i, prefix.size(), prefix) == 0;
+  };
+  auto skip = [&](bool (*inRun)(char)) {
+    while (inRun(at(i))) ++i;
   };
   // Moves past the next `end`; false when there is none.
-  auto skipPast = [&p](const char* end) {
-    p = std::strstr(p, end);
-    if (p == nullptr) return false;
-    p += std::strlen(end);
+  auto skipPast = [&s, &i](std::string_view end) {
+    const size_t found = s.find(end, i);
+    if (found == std::string_view::npos) return false;
+    i = found + end.size();
     return true;
   };
-  if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+  if (startsWith("\xEF\xBB\xBF")) i += 3;
   for (size_t depth = 0;;) {
     if (depth == 0) {  // between top-level nodes only whitespace may stand
       skip(IsXMLWhitespace);
-      if (*p != '<') return true;
+      if (at(i) != '<') return true;
     } else {  // text runs to the next '<'
-      p = std::strchr(p, '<');
-      if (p == nullptr) return true;
+      i = s.find('<', i);
+      if (i == std::string_view::npos) return true;
     }
-    ++p;
-    if (*p == '/') {  // a closing tag; at the top the reader takes it for a nameless element
+    ++i;
+    if (at(i) == '/') {  // a closing tag; at the top the reader takes it for a nameless element
       if (depth == 0) return true;
-      ++p;
+      ++i;
       skip(IsElementNameChar);
       skip(IsXMLWhitespace);
-      if (*p != '>') return true;
-      ++p;
+      if (at(i) != '>') return true;
+      ++i;
       --depth;
-    } else if (*p == '?') {  // a processing instruction or the XML declaration
-      ++p;
+    } else if (at(i) == '?') {  // a processing instruction or the XML declaration
+      ++i;
       if (!skipPast("?>")) return true;
-    } else if (std::strncmp(p, "!--", 3) == 0) {
-      p += 3;
+    } else if (startsWith("!--")) {
+      i += 3;
       if (!skipPast("-->")) return true;
-    } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
-      p += 8;
+    } else if (startsWith("![CDATA[")) {
+      i += 8;
       if (!skipPast("]]>")) return true;
-    } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsXMLWhitespace(p[8])) {
+    } else if (startsWith("!DOCTYPE") && IsXMLWhitespace(at(i + 8))) {
       // Up to the first '>' outside brackets, which nest.
-      for (p += 9; *p != '>';) {
-        if (*p == '\0') return true;
-        if (*p++ != '[') continue;
-        for (int brackets = 1; brackets > 0; ++p) {
-          if (*p == '\0') return true;
-          if (*p == '[') ++brackets;
-          if (*p == ']') --brackets;
+      for (i += 9; at(i) != '>';) {
+        if (at(i) == '\0') return true;
+        if (s[i++] != '[') continue;
+        for (int brackets = 1; brackets > 0; ++i) {
+          if (at(i) == '\0') return true;
+          if (s[i] == '[') ++brackets;
+          if (s[i] == ']') --brackets;
         }
       }
-      ++p;
-    } else if (*p == '!') {  // any other declaration runs to the next '>'
+      ++i;
+    } else if (at(i) == '!') {  // any other declaration runs to the next '>'
       if (!skipPast(">")) return true;
     } else {  // an element, empty or with content
       if (depth >= limit) return false;
-      const char* name = p;
+      const size_t name = i;
       skip(IsElementNameChar);
-      if (p == name) return true;
+      if (i == name) return true;
       skip(IsXMLWhitespace);
-      while (IsAttributeNameChar(*p)) {
+      while (IsAttributeNameChar(at(i))) {
         skip(IsAttributeNameChar);
         skip(IsXMLWhitespace);
-        if (*p++ != '=') return true;
+        if (at(i) != '=') return true;
+        ++i;
         skip(IsXMLWhitespace);
-        if (*p != '"' && *p != '\'') return true;
-        p = std::strchr(p + 1, *p);
-        if (p == nullptr) return true;
-        ++p;
+        const char quote = at(i);
+        if (quote != '"' && quote != '\'') return true;
+        const size_t close = s.find(quote, i + 1);
+        if (close == std::string_view::npos) return true;
+        i = close + 1;
         skip(IsXMLWhitespace);
       }
-      if (*p == '>') {
+      if (at(i) == '>') {
         ++depth;
-      } else if (*p != '/' || *++p != '>') {
+        ++i;
+      } else if (at(i) == '/' && at(i + 1) == '>') {
+        i += 2;
+      } else {
         return true;
       }
-      ++p;
     }
   }
 }
