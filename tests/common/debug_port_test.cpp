@@ -2,18 +2,16 @@
 // logs, and that a malformed or hostile file gives its error line instead of a crash or a hang.
 // The ports read stay for the whole process, so every case names its own extension ids.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/recording_log.h"
+#include "common/scratch_folder.h"
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/util.h"
 
@@ -22,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using tav::testing::ScopedRecordingLog;
+using tav::testing::ScratchFolder;
+using tav::testing::WriteBytes;
 
 const char kNoFile[] = "WARN No debug port file found.";
 const char kReadError[] = "ERROR Error occurs while getting debug port.";
@@ -54,26 +54,14 @@ std::string NestedBelowHost(const std::string& id, size_t count) {
 
 class DebugPortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = fs::temp_directory_path() / "tav-debugport-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  void WriteFile(const std::string& text) {
-    std::ofstream(folder_ + "/.debug", std::ios::binary | std::ios::trunc) << text;
-  }
+  void WriteFile(const std::string& text) { WriteBytes(folder_ / ".debug", text); }
   int Port(const std::string& id, const std::string& host) {
-    return GetRemoteDebugPort(folder_, id, host);
+    return GetRemoteDebugPort(folder_.path(), id, host);
   }
 
   qorl::tavhtmlengine::ScopedAutoReleasePool pool_;
   ScopedRecordingLog log_;
-  std::string folder_;
+  ScratchFolder folder_;
 };
 
 struct Lookup {
@@ -160,14 +148,14 @@ TEST_F(DebugPortTest, WithoutAFileItIsZeroAndOneWarningEvenForAStoredPair) {
 
   WriteFile(List(Hosts("nofile", Host("h", "8001"))));
   EXPECT_EQ(Port("nofile", "h"), 8001);
-  fs::remove(folder_ + "/.debug");
+  fs::remove(folder_ / ".debug");
   log_.Clear();
   EXPECT_EQ(Port("nofile", "h"), 0);
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{kNoFile});
 
   // A folder that does not exist either.
   log_.Clear();
-  EXPECT_EQ(GetRemoteDebugPort(folder_ + "/missing", "nofile", "h"), 0);
+  EXPECT_EQ(GetRemoteDebugPort(folder_ / "missing", "nofile", "h"), 0);
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{kNoFile});
 }
 
@@ -278,16 +266,16 @@ TEST_F(DebugPortTest, NestingUpToTheLimitIsRead) {
 TEST_F(DebugPortTest, WhatIsNoRegularFileIsNotRead) {
   WriteFile(List(Hosts("special", Host("a", "9201"))));
   ASSERT_EQ(Port("special", "a"), 9201);
-  fs::remove(folder_ + "/.debug");
+  fs::remove(folder_ / ".debug");
 
   // A folder in its place, and a pipe, whose opening would wait for a writer for ever.
-  fs::create_directory(folder_ + "/.debug");
+  fs::create_directory(folder_ / ".debug");
   log_.Clear();
   EXPECT_EQ(Port("special", "a"), 9201);
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{kReadError});
-  fs::remove(folder_ + "/.debug");
+  fs::remove(folder_ / ".debug");
 
-  ASSERT_EQ(mkfifo((folder_ + "/.debug").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((folder_ / ".debug").c_str(), 0600), 0);
   log_.Clear();
   EXPECT_EQ(Port("special", "a"), 9201);
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{kReadError});
