@@ -24,6 +24,20 @@ foreach(flag IN LISTS _gs_objc_flags)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES _gs_defs)
+# GNUstep is built with gcc for gcc's Objective-C runtime; clang speaks that runtime's ABI when
+# told, and takes the runtime's headers from gcc (those alone: gcc's other headers are its own).
+if(CMAKE_OBJC_COMPILER_ID MATCHES "Clang")
+  list(APPEND _gs_opts -fobjc-runtime=gcc)
+  execute_process(COMMAND gcc -print-file-name=include OUTPUT_VARIABLE _gcc_include
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT EXISTS "${_gcc_include}/objc/objc.h")
+    message(FATAL_ERROR "gcc's Objective-C runtime headers are missing (gobjc)")
+  endif()
+  set(_objc_include "${CMAKE_BINARY_DIR}/objc-runtime-include")
+  file(MAKE_DIRECTORY "${_objc_include}")
+  file(CREATE_LINK "${_gcc_include}/objc" "${_objc_include}/objc" SYMBOLIC)
+  list(APPEND _gs_incs "${_objc_include}")
+endif()
 
 function(_tav_gs_libs out text)
   separate_arguments(parts UNIX_COMMAND "${text}")

@@ -49,6 +49,23 @@ function(tav_add_benchmark name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/bench")
 endfunction()
 
+# tav_add_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...])
+# One libFuzzer target; it needs clang, and the fuzz preset's coverage and sanitizer flags on the
+# whole build (TAV_SANITIZE "fuzzer-no-link,address,undefined"), so that what it links is
+# instrumented too. Its seed inputs are the files of corpus/<name>/ next to its source.
+function(tav_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT TAV_SANITIZE MATCHES "fuzzer")
+    message(STATUS "${name} needs clang and the fuzz preset; skipped")
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} tav_warnings)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE ${F_DEFINITIONS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
 # tav_add_subdirectories(): every direct subfolder of the current folder that has a
 # CMakeLists.txt, in name order, so that areas of the tree can be added independently.
 function(tav_add_subdirectories)

@@ -53,24 +53,29 @@ start_xvfb() {
 }
 
 # Every libFuzzer target runs for a bounded time, starting from its seeds in the repository
-# (fuzz/<folder>/corpus/<target>/, with the dictionary fuzz/<folder>/<target>.dict when there is
-# one); a unit that runs longer than TAV_FUZZ_UNIT_SECONDS counts as a hang. A finding fails the
-# run and leaves its log and the input that triggered it under build/fuzz/runs/<target>/.
+# (fuzz/<folder>/corpus/<target>/, copied so that what the run adds stays out of the repository,
+# with the dictionary fuzz/<folder>/<target>.dict when there is one), under the sanitizers'
+# options and suppressions of the asan preset; a unit that runs longer than
+# TAV_FUZZ_UNIT_SECONDS counts as a hang. A finding fails the run and leaves its log and the input
+# that triggered it under build/fuzz/runs/<target>/.
 run_fuzzers() {
   local seconds=${TAV_FUZZ_SECONDS:-20} unit_seconds=${TAV_FUZZ_UNIT_SECONDS:-10}
   local target name work source options
-  for target in $(find "$top/build/fuzz/fuzz" -maxdepth 2 -type f -perm -u+x -name '*_fuzzer' | sort); do
+  local supp="$top/tests/sanitizers"
+  for target in $(find "$top/build/fuzz/fuzz" -mindepth 2 -maxdepth 2 -type f -perm -u+x -name '*_fuzzer' | sort); do
     name=$(basename "$target")
     source="$top/fuzz/$(basename "$(dirname "$target")")"
     work="$top/build/fuzz/runs/$name"
     rm -rf "$work"
     mkdir -p "$work/corpus"
-    # Copied, so that what the run adds stays out of the repository.
     if [ -d "$source/corpus/$name" ]; then cp -R "$source/corpus/$name/." "$work/corpus/"; fi
     options=()
     if [ -f "$source/$name.dict" ]; then options+=("-dict=$source/$name.dict"); fi
     echo "== fuzz: $name for ${seconds}s"
-    if ! "$target" -max_total_time="$seconds" -timeout="$unit_seconds" -print_final_stats=1 \
+    if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$supp/asan.supp" \
+      LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp" \
+      "$target" -max_total_time="$seconds" -timeout="$unit_seconds" -print_final_stats=1 \
       -artifact_prefix="$work/" "${options[@]}" "$work/corpus" >"$work/log" 2>&1; then
       tail -n 60 "$work/log"
       echo "dev.sh: $name found a fault; see $work" >&2
