@@ -1,8 +1,13 @@
 #include "foundation/util/JSONParser.h"
 
+#include <locale.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "foundation/base/KTIllegalArgument.h"
@@ -22,12 +27,48 @@ using data::IKTString;
 
 namespace {
 
+// The nearest double to a number's text, read by the C library (which rounds correctly) in the
+// C locale whatever the process's; false when it lies beyond the largest double.
+bool NearestDouble(const char* text, size_t length, double& value) {
+  static const locale_t kC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const std::string copy(text, length);
+  value = strtod_l(copy.c_str(), nullptr, kC);
+  return std::isfinite(value);
+}
+
 // Hands the reader's events to the document and fails the read when arrays and objects nest
-// deeper than allowed.
+// deeper than allowed. Numbers come as their text, checked by the reader but converted here:
+// RapidJSON's own exact conversion reads outside its table of powers for some texts (a long
+// significand with a large negative exponent) and ends the process.
 template <typename Handler>
 class DepthBound {
  public:
   DepthBound(Handler& handler, int32_t maxDepth) : handler_(handler), left_(maxDepth) {}
+
+  // As the reader hands numbers over itself: integers that fit 32 or 64 bits as such, everything
+  // else as the nearest double.
+  bool Number(const char* text, size_t length) {
+    const bool minus = length > 0 && text[0] == '-';
+    bool integer = true;
+    uint64_t magnitude = 0;
+    for (size_t i = minus ? 1 : 0; integer && i < length; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+      integer = digit <= 9 && magnitude <= (UINT64_MAX - digit) / 10;
+      magnitude = magnitude * 10 + digit;
+    }
+    if (integer && !minus) {
+      return magnitude <= UINT32_MAX ? handler_.Uint(static_cast<unsigned>(magnitude))
+                                     : handler_.Uint64(magnitude);
+    }
+    if (integer && magnitude <= (uint64_t{1} << 31)) {
+      return handler_.Int(static_cast<int>(0 - static_cast<int64_t>(magnitude)));
+    }
+    if (integer && magnitude <= (uint64_t{1} << 63)) {
+      return handler_.Int64(static_cast<int64_t>(0 - magnitude));
+    }
+    double value;
+    return NearestDouble(text, length, value) && handler_.Double(value);
+  }
 
   bool Null() { return handler_.Null(); }
   bool Bool(bool b) { return handler_.Bool(b); }
@@ -36,8 +77,8 @@ class DepthBound {
   bool Int64(int64_t i) { return handler_.Int64(i); }
   bool Uint64(uint64_t u) { return handler_.Uint64(u); }
   bool Double(double d) { return handler_.Double(d); }
-  bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
-    return handler_.RawNumber(text, length, copy);
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    return Number(text, length);
   }
   bool String(const char* text, rapidjson::SizeType length, bool copy) {
     return handler_.String(text, length, copy);
@@ -62,10 +103,10 @@ class DepthBound {
 };
 
 // Standard JSON, as the default flags have it; read without recursion, so that no text can exhaust
-// the stack, and with exact numbers, so that every number reads as the double nearest to its text
-// and what the writer wrote reads back the same.
+// the stack, and with exact numbers (DepthBound::Number), so that every number reads as the double
+// nearest to its text and what the writer wrote reads back the same.
 constexpr unsigned kFlags = rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
-                            rapidjson::kParseFullPrecisionFlag;
+                            rapidjson::kParseNumbersAsStringsFlag;
 
 // Feeds the document with the events of one bounded read.
 struct BoundedRead {

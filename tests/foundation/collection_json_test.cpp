@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ using data::IKTMutableMap;
 using data::IKTNull;
 using data::IKTNumber;
 using data::IKTString;
+using testing_support::MessageOf;
 using testing_support::PoolTest;
 using testing_support::Str;
 using testing_support::Text;
@@ -290,6 +292,46 @@ TEST_F(JsonTest, RoundTrips) {
     IKTList* exact = static_cast<IKTList*>(KTJson::Parse(IKTString::Format("[%.17g]", value)));
     EXPECT_EQ(static_cast<IKTNumber*>(exact->Get(0))->DoubleValue(), value) << value;
   }
+}
+
+// Every number reads as the double nearest to its text, also where RapidJSON's own exact
+// reading (a long significand with a large negative exponent) reads outside its table of powers;
+// one beyond the largest double is refused, as 1e309 is.
+TEST_F(JsonTest, NumbersOfEveryTextReadExactlyOrAreRefused) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"[1.333333333333333331E-333]", 0.0},
+      {"[1.3333333333333333331e-340]", 0.0},
+      {"[4.9406564584124654e-324]", 5e-324},
+      {"[2.2250738585072011e-308]", 2.2250738585072011e-308},
+      {"[1e-400]", 0.0},
+      {"[0.1e1]", 1.0},
+      {"[-2.5E+2]", -250.0},
+      {"[123456789012345678901234567890]", 1.2345678901234568e29},
+  };
+  for (const Case& c : cases) {
+    IKTList* list = static_cast<IKTList*>(KTJson::Parse(Str(c.text)));
+    EXPECT_EQ(static_cast<IKTNumber*>(list->Get(0))->DoubleValue(), c.value) << c.text;
+  }
+  for (const char* text : {"[10e308]", "[1e309]", "[-1.8e308]"}) {
+    EXPECT_EQ(MessageOf<base::KTIllegalArgument>([text] { KTJson::Parse(Str(text)); }),
+              "Bad JSON data")
+        << text;
+  }
+  // Whole numbers keep their kind at every width.
+  IKTList* integers = static_cast<IKTList*>(
+      KTJson::Parse(Str("[-2147483648,-2147483649,4294967295,4294967296,-9223372036854775808,"
+                        "18446744073709551615,-9223372036854775809]")));
+  EXPECT_TRUE(static_cast<IKTNumber*>(integers->Get(0))->IsInt());
+  EXPECT_FALSE(static_cast<IKTNumber*>(integers->Get(0))->Is64Bit());
+  EXPECT_TRUE(static_cast<IKTNumber*>(integers->Get(1))->Is64Bit());
+  EXPECT_EQ(static_cast<IKTNumber*>(integers->Get(3))->LongValue(), 4294967296);
+  EXPECT_EQ(static_cast<IKTNumber*>(integers->Get(4))->LongValue(), INT64_MIN);
+  EXPECT_TRUE(static_cast<IKTNumber*>(integers->Get(5))->IsUint());
+  EXPECT_TRUE(static_cast<IKTNumber*>(integers->Get(6))->IsFloat());
 }
 
 }  // namespace
