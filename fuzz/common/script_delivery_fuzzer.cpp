@@ -17,6 +17,7 @@
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
 #include "common/src/utils/util.h"
+#include "fuzz/common/delivery_rules.h"
 #include "include/cef_v8.h"
 #include "tav_cef/InProcessRenderer.h"
 
@@ -35,22 +36,10 @@ using qorl::tavhtmlengine::CallbackUtility;
   abort();
 }
 
-// The delivery rules as the page sees them, next to the page library; `injected` turns true if
-// any delivered text ever runs as code.
+// Next to the page library and the delivery rules: `injected` turns true if any delivered text
+// ever runs as code, and codes() gives the character codes of a text.
 const char kPageRules[] = R"JS(
 var injected = false;
-function expectedDelivery(text) {
-  var value;
-  try { value = JSON.parse(text); } catch (e) { return {}; }
-  if (value === null || typeof value !== 'object') return {};
-  var data = value.data;
-  if (typeof data === 'string' && data.indexOf('<data><payload>') === -1) {
-    var decoded;
-    try { decoded = tav.encoding.convertion.b64_to_utf8(data); } catch (e) { return value; }
-    try { value.data = JSON.parse(decoded); } catch (e) { value.data = decoded; }
-  }
-  return value;
-}
 function codes(text) {
   var out = [];
   for (var i = 0; i < text.length; ++i) out.push(text.charCodeAt(i));
@@ -62,6 +51,7 @@ struct Page {
   Page() : renderer(nullptr) {
     frame = renderer.CreateFrame("main");
     Run(ReadFile(TAV_PAGE_LIBRARY_PATH));
+    Run(tav::fuzzing::kDeliveryRules);
     Run(kPageRules);
     context = frame->GetV8Context();
   }

@@ -24,6 +24,7 @@
 #include "common/src/utils/callback_util.h"
 #include "common/src/utils/process_messages.h"
 #include "common/src/utils/util.h"
+#include "fuzz/common/delivery_rules.h"
 #include "include/cef_process_message.h"
 #include "include/cef_v8.h"
 #include "mac/src/IPCManager.h"
@@ -43,24 +44,11 @@ namespace message = qorl::tavhtmlengine::process_message;
   abort();
 }
 
-// Every callback notes "tag:typeof argument:JSON of the argument"; expectedDelivery gives what
-// an object callback must receive for a text (the delivery rules written out).
+// Every callback notes "tag:typeof argument:JSON of the argument".
 const char kPage[] = R"JS(
 var calls = [];
 function noter(tag) {
   return function (argument) { calls.push(tag + ':' + typeof argument + ':' + JSON.stringify(argument)); };
-}
-function expectedDelivery(text) {
-  var value;
-  try { value = JSON.parse(text); } catch (e) { return {}; }
-  if (value === null || typeof value !== 'object') return {};
-  var data = value.data;
-  if (typeof data === 'string' && data.indexOf('<data><payload>') === -1) {
-    var decoded;
-    try { decoded = tav.encoding.convertion.b64_to_utf8(data); } catch (e) { return value; }
-    try { value.data = JSON.parse(decoded); } catch (e) { value.data = decoded; }
-  }
-  return value;
 }
 )JS";
 
@@ -79,6 +67,7 @@ class Session {
     renderer_ = std::make_unique<tav::cef::InProcessRenderer>(app_.get());
     frame_ = renderer_->CreateFrame("main");
     Run(ReadFile(TAV_PAGE_LIBRARY_PATH));
+    Run(tav::fuzzing::kDeliveryRules);
     Run(kPage);
     for (int record = 0; record < kRecords; ++record) Store(static_cast<Record>(record));
   }
