@@ -7,6 +7,7 @@
 #include "cocoa/ObjCExceptionGuard.h"
 #include "foundation/base/IKTAutoReleasePool.h"
 #include "foundation/util/KTLog.h"
+#include "mac/src/utils/size_util.h"
 
 namespace qorl::tavhtmlengine {
 
@@ -109,13 +110,6 @@ void LogCaught(NSException* exception, const char* format, const char* function)
   if (pool != nullptr) pool->Dispose();
 }
 
-// Truncated toward zero; what no size can be (negative, not a number) is 0.
-size_t Dimension(CGFloat value) {
-  if (!(value > 0)) return 0;
-  if (value >= static_cast<CGFloat>(SIZE_MAX)) return SIZE_MAX;
-  return static_cast<size_t>(value);
-}
-
 }  // namespace
 
 ServerProxy::ServerProxy(NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server)
@@ -168,7 +162,7 @@ std::pair<size_t, size_t> ServerProxy::GetExtensionDimensions() {
   std::pair<size_t, size_t> dimensions(0, 0);
   Request("GetExtensionDimensions caught %s: %s", [&] {
     CGSize size = [server_ getExtensionDimensions];
-    dimensions = {Dimension(size.width), Dimension(size.height)};
+    dimensions = {util::SizeFromDouble(size.width), util::SizeFromDouble(size.height)};
   });
   return dimensions;
 }

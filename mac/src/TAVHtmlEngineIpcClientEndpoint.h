@@ -4,8 +4,11 @@
 // Without a handler, or while the handler has no browser, every call does nothing and answers
 // its neutral value (NO, 0, nil, NSNotFound or an empty rectangle).
 //
-// Calls are expected one at a time on one thread; the endpoint takes no locks. Objective-C++
-// only.
+// The input-method state lives partly in each endpoint and partly in the process, shared by
+// every endpoint: whether the input method is on, whether the dummy composition went for the
+// current run of keys, and the composition range and character rectangles the browser-process
+// side reports. Calls are expected one at a time on one thread; the endpoint takes no locks.
+// Objective-C++ only.
 #pragma once
 
 #import <AppKit/AppKit.h>
@@ -19,11 +22,12 @@
 #include "mac/src/ICefHandler.h"
 #include "mac/src/TAVHtmlEngineIpcClientProtocol.h"
 
-@interface TAVHtmlEngineIpcClientEndpoint : NSObject {
+@interface TAVHtmlEngineIpcClientEndpoint : NSObject <TAVHtmlEngineIpcClientProtocol> {
   scoped_refptr<qorl::tavhtmlengine::ICefHandler> m_cefHandler;
-  // Input-method state, made and used by the text-input methods.
+  // The endpoint's own input context and its handler-less client, both made on first use.
   NSTextInputContext* text_input_context;
   NSArray* validAttributesForMarkedText_;
+  // The key-event bracket and the composition it collects.
   BOOL handlingKeyDown_;
   BOOL hasMarkedText_;
   BOOL oldHasMarkedText_;
@@ -33,66 +37,17 @@
   CefString markedText_;
   std::vector<CefCompositionUnderline> underlines_;
   CefRange setMarkedTextReplacementRange_;
+  // Backs the property; the input logic reads handlingKeyDown_.
   BOOL _handlingKeyDown;
 }
 
+@property(readonly, nonatomic) NSRange selectedRange;
 @property(nonatomic) BOOL handlingKeyDown;
+
+// The host's messages are those of the protocol; what follows is the endpoint's own.
 
 // Installs the handler (a reference is taken before the one held is released); null clears it.
 - (void)setCefHandler:(qorl::tavhtmlengine::ICefHandler*)handler;
-
-// Tells the handler to terminate and drops it; without one, nothing.
-- (void)terminate;
-- (void)resizeBrowser:(CGSize)size;
-
-// Mouse and wheel input.
-- (void)mouseUp:(CGPoint)point
-       clickCount:(int)clickCount
-    modifierFlags:(NSUInteger)modifierFlags
-      screenPoint:(CGPoint)screenPoint;
-- (void)mouseDown:(CGPoint)point
-       clickCount:(int)clickCount
-    modifierFlags:(NSUInteger)modifierFlags
-      screenPoint:(CGPoint)screenPoint;
-- (void)mouseMoved:(CGPoint)point
-     modifierFlags:(NSUInteger)modifierFlags
-       screenPoint:(CGPoint)screenPoint;
-- (void)mouseDragged:(CGPoint)point
-       modifierFlags:(NSUInteger)modifierFlags
-         screenPoint:(CGPoint)screenPoint;
-- (void)mouseEntered:(CGPoint)point
-       modifierFlags:(NSUInteger)modifierFlags
-         screenPoint:(CGPoint)screenPoint;
-- (void)mouseExited:(CGPoint)point
-      modifierFlags:(NSUInteger)modifierFlags
-        screenPoint:(CGPoint)screenPoint;
-- (void)rightMouseUp:(CGPoint)point
-          clickCount:(int)clickCount
-       modifierFlags:(NSUInteger)modifierFlags
-         screenPoint:(CGPoint)screenPoint;
-- (void)rightMouseDown:(CGPoint)point
-            clickCount:(int)clickCount
-         modifierFlags:(NSUInteger)modifierFlags
-           screenPoint:(CGPoint)screenPoint;
-- (void)rightMouseDragged:(CGPoint)point
-            modifierFlags:(NSUInteger)modifierFlags
-              screenPoint:(CGPoint)screenPoint;
-- (void)otherMouseUp:(CGPoint)point
-          clickCount:(int)clickCount
-       modifierFlags:(NSUInteger)modifierFlags
-         screenPoint:(CGPoint)screenPoint;
-- (void)otherMouseDown:(CGPoint)point
-            clickCount:(int)clickCount
-         modifierFlags:(NSUInteger)modifierFlags
-           screenPoint:(CGPoint)screenPoint;
-- (void)otherMouseDragged:(CGPoint)point
-            modifierFlags:(NSUInteger)modifierFlags
-              screenPoint:(CGPoint)screenPoint;
-- (void)scrollWheel:(CGPoint)point
-             deltaX:(float)deltaX
-             deltaY:(float)deltaY
-      modifierFlags:(NSUInteger)modifierFlags
-        screenPoint:(CGPoint)screenPoint;
 
 // AppKit's device-independent modifier flags as CEF event flags.
 - (NSUInteger)getModifiersForFlag:(NSUInteger)modifierFlags;
@@ -108,41 +63,33 @@
             buttonType:(int)buttonType
                   isUp:(BOOL)isUp;
 
-// Focus and edit commands.
-- (void)becomeFirstResponder;
-- (void)resignFirstResponder;
-- (void)selectAll:(id)sender;
-- (void)copy:(id)sender;
-- (void)cut:(id)sender;
-- (void)paste:(id)sender;
-- (void)delete:(id)sender;
-- (void)undo:(id)sender;
-- (TAVMacBOOL)menuEnabledForSelector:(SEL)selector;
+// getModifiersForFlag: plus EVENTFLAG_IS_KEY_PAD for a key of the numeric pad.
+- (int)getKeyModifiers:(int)keyCode nsModifiers:(NSUInteger)modifierFlags;
+// The flags carry the numeric-pad bit or the key code is one of the pad's.
+- (BOOL)isKeypadEvent:(int)keyCode nsModifiers:(NSUInteger)modifierFlags;
+// The client of the endpoint's own input context, made with it; nil (and an ERROR line in the
+// log) without handler, browser or browser host.
+- (id)getInnerTextInputClient;
+- (NSTextInputContext*)inputContext;
+// A view rectangle on the screen, through the client's render handler; CGRectNull without one
+// or when it cannot place the point.
+- (CGRect)screenRectFromViewRect:(CGRect)rect;
+// The last character rectangle the browser reported, in view coordinates, whatever range is
+// asked; the empty rectangle (and NSNotFound as the actual range's location) without any.
+- (CGRect)firstViewRectForCharacterRange:(NSRange)range actualRange:(NSRangePointer)actualRange;
+// The browser-process side reports the composition's range and its character rectangles; kept
+// for every endpoint of the process.
+- (void)ChangeCompositionRange:(const CefRange*)range
+              character_bounds:(const std::vector<CefRect>*)bounds;
+// Tells the current input manager that the composition is abandoned.
+- (void)cancelComposition;
+
+// What the edit menu asks about: the browser does not tell, so both answer YES.
 - (BOOL)textInputHasFocus;
 - (BOOL)selectionNotEmpty;
 
-// Drag and drop and the pasteboard, passed on to the handler's drag delegate.
-- (NSDragOperation)draggingSession:(NSDraggingSession*)session
-    sourceOperationMaskForDraggingContext:(NSDraggingContext)context;
-- (void)draggedImage:(NSImage*)image endedAt:(CGPoint)point operation:(NSDragOperation)operation;
-- (NSDragOperation)draggingEntered:(CGPoint)point
-                         operation:(NSDragOperation)operation
-                        pasteboard:(NSPasteboard*)pasteboard
-                     modifierFlags:(NSUInteger)modifierFlags;
-- (void)draggingExited;
-- (NSDragOperation)draggingUpdated:(CGPoint)point
-                         operation:(NSDragOperation)operation
-                     modifierFlags:(NSUInteger)modifierFlags;
-- (TAVMacBOOL)prepareForDragOperation:(id)sender;
-- (TAVMacBOOL)performDragOperation:(CGPoint)point modifierFlags:(NSUInteger)modifierFlags;
-- (void)pasteboard:(NSPasteboard*)pasteboard provideDataForType:(NSString*)type;
-- (NSArray*)namesOfPromisedFilesDroppedAtDestination:(NSURL*)dropDestination;
-
-// The display's backing scale factor changed: the handler, the browser host and the render
-// process ("ScaleFactorChanged") are told.
-- (void)backingScaleFactorChanged:(float)scaleFactor;
-// The host's answer to a script call: "CallJavaScript" with the callback id and the result text
-// goes to the render process.
-- (void)callJavaScript:(NSString*)callbackId params:(NSString*)params;
-
 @end
+
+// Return and keypad Enter; the four arrow keys (macOS virtual key codes).
+bool isEnterKey(unsigned int keyCode);
+bool isArrowKey(unsigned int keyCode);

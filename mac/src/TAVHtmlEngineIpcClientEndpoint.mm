@@ -1,13 +1,32 @@
 #import "mac/src/TAVHtmlEngineIpcClientEndpoint.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
+#include "cocoa/NSTextInputAttributes.h"
+#include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/process_messages.h"
+#include "foundation/util/KTLog.h"
+#include "include/cef_client.h"
 #include "include/cef_process_message.h"
+#include "mac/src/utils/size_util.h"
 
 using qorl::tavhtmlengine::ICefHandler;
 namespace process_message = qorl::tavhtmlengine::process_message;
+
+// The input-method state that every endpoint of the process shares.
+static CefRange composition_range_;
+static std::vector<CefRect> composition_bounds_;
+static NSRange markedRange_ = {0, 0};
+static bool isIMEon = false;
+static bool wasIMEon = false;
+static bool clear_bound = false;
+
+bool isEnterKey(unsigned int keyCode) { return keyCode == 36 || keyCode == 76; }
+
+bool isArrowKey(unsigned int keyCode) { return keyCode >= 123 && keyCode <= 126; }
 
 namespace {
 
@@ -18,6 +37,8 @@ struct Guarded {
   scoped_refptr<CefBrowser> browser;
 
   explicit operator bool() const { return browser != nullptr; }
+  // The browser's host, asked for anew; null without a browser or when it has none.
+  scoped_refptr<CefBrowserHost> Host() const { return browser ? browser->GetHost() : nullptr; }
 };
 
 Guarded Guard(const scoped_refptr<ICefHandler>& held) {
@@ -28,6 +49,14 @@ Guarded Guard(const scoped_refptr<ICefHandler>& held) {
   return {handler, browser};
 }
 
+// The guard of a key event: Return, keypad Enter and the arrows belong to the input method while
+// it composes and until a key closes after a commit, and go nowhere else.
+Guarded KeyGuard(const scoped_refptr<ICefHandler>& held, int keyCode) {
+  const unsigned int code = static_cast<unsigned int>(keyCode);
+  if ((isEnterKey(code) || isArrowKey(code)) && (wasIMEon || isIMEon)) return {};
+  return Guard(held);
+}
+
 // A view coordinate or wheel delta truncated toward zero; values beyond int are held at its
 // ends and NaN gives 0, where a plain conversion would be undefined.
 int TruncatedToInt(double value) {
@@ -35,13 +64,6 @@ int TruncatedToInt(double value) {
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(value);
-}
-
-// A view size truncated toward zero; negative and non-finite sizes give 0.
-unsigned long TruncatedToSize(double value) {
-  if (!std::isfinite(value) || value <= 0) return 0;
-  if (value >= static_cast<double>(ULONG_MAX)) return ULONG_MAX;
-  return static_cast<unsigned long>(value);
 }
 
 // The AppKit mouse event type of a click.
@@ -91,6 +113,110 @@ std::string UTF8(NSString* text) {
                : std::string();
 }
 
+// The text's UTF-16 units as they are; nil gives the empty text.
+CefString UTF16(NSString* text) {
+  const NSUInteger length = [text length];
+  std::u16string units(length, u'\0');
+  if (length != 0) {
+    [text getCharacters:reinterpret_cast<unichar*>(units.data()) range:NSMakeRange(0, length)];
+  }
+  return CefString(units);
+}
+
+// The plain text of an attributed string, or the text itself.
+NSString* PlainText(id text) {
+  return [text isKindOfClass:[NSAttributedString class]] ? [text string] : text;
+}
+
+// macOS virtual key codes.
+constexpr unsigned int kTab = 48;
+constexpr unsigned int kSpace = 49;
+constexpr unsigned int kKeypadClear = 71;
+// The numeric pad: decimal, multiply, plus, clear, divide, enter, minus, equals, 0 to 7, 8, 9.
+constexpr unsigned int kKeypadKeyCodes[] = {65, 67, 69, 71, 75, 76, 78, 81, 82,
+                                            83, 84, 85, 86, 87, 88, 89, 91, 92};
+
+bool IsKeypadKeyCode(unsigned int keyCode) {
+  return std::find(std::begin(kKeypadKeyCodes), std::end(kKeypadKeyCodes), keyCode) !=
+         std::end(kKeypadKeyCodes);
+}
+
+// Keys that give a character event whatever their flags: the numeric pad but its clear key.
+bool IsCharacterKeyCode(unsigned int keyCode) {
+  return keyCode != kKeypadClear && IsKeypadKeyCode(keyCode);
+}
+
+// Whether a key press also reaches the browser as a character: keys flagged neither as function
+// keys nor as the pad's, and the pad's character keys.
+bool GivesCharacter(unsigned int keyCode, NSUInteger modifierFlags) {
+  return (modifierFlags & (NSFunctionKeyMask | NSNumericPadKeyMask)) == 0 ||
+         IsCharacterKeyCode(keyCode);
+}
+
+// Keys that never get the dummy composition: Tab, the arrows, Return and keypad Enter.
+bool KeepsCompositionBounds(unsigned int keyCode) {
+  return keyCode == kTab || isArrowKey(keyCode) || isEnterKey(keyCode);
+}
+
+const CefRange kInvalidRange(-1, -1);
+
+// A range as the browser takes it, (from, to): each end the low 32 bits of the 64-bit value, so
+// that (NSNotFound, 0) becomes (-1, -1), the browser's invalid range.
+CefRange ToCefRange(NSRange range) {
+  return CefRange(static_cast<int>(static_cast<uint32_t>(range.location)),
+                  static_cast<int>(static_cast<uint32_t>(range.location + range.length)));
+}
+
+constexpr cef_color_t kOpaqueBlack = 0xFF000000;
+
+// A colour component as 0 to 255: rounded half away from zero, held at both ends.
+uint32_t ColourByte(CGFloat component) {
+  const float scaled = std::round(static_cast<float>(component) * 255.0f);
+  if (!(scaled > 0)) return 0;
+  return scaled > 255 ? 255 : static_cast<uint32_t>(scaled);
+}
+
+// An underline colour as ARGB through the device RGB colour space; opaque black for a colour
+// that has no device RGB form.
+cef_color_t UnderlineColour(NSColor* colour) {
+  NSColor* rgb = [colour colorUsingColorSpaceName:NSDeviceRGBColorSpace];
+  if (rgb == nil) return kOpaqueBlack;
+  return ColourByte([rgb alphaComponent]) << 24 | ColourByte([rgb redComponent]) << 16 |
+         ColourByte([rgb greenComponent]) << 8 | ColourByte([rgb blueComponent]);
+}
+
+CefCompositionUnderline Underline(int from, int to, cef_color_t colour, bool thick) {
+  CefCompositionUnderline underline;
+  underline.range = CefRange(from, to);
+  underline.color = colour;
+  underline.thick = thick ? 1 : 0;
+  return underline;
+}
+
+// One underline for each run of an attributed composition that has an underline style: thick
+// for a style above single, in the run's underline colour or opaque black.
+std::vector<CefCompositionUnderline> Underlines(NSAttributedString* text) {
+  std::vector<CefCompositionUnderline> underlines;
+  const int length = static_cast<int>([[text string] length]);
+  for (int i = 0; length > i;) {
+    NSRange run = NSMakeRange(0, 0);
+    NSDictionary* attributes = [text attributesAtIndex:static_cast<NSUInteger>(i)
+                                 longestEffectiveRange:&run
+                                               inRange:NSMakeRange(i, length - i)];
+    const int from = static_cast<int>(run.location);
+    const int to = static_cast<int>(run.location + run.length);
+    id style = [attributes objectForKey:NSUnderlineStyleAttributeName];
+    if (style != nil) {
+      id colour = [attributes objectForKey:NSUnderlineColorAttributeName];
+      underlines.push_back(Underline(from, to, colour ? UnderlineColour(colour) : kOpaqueBlack,
+                                     [style intValue] > 1));
+    }
+    // A run that does not end past i would hold the loop where it is: go on with the next unit.
+    i = to > i ? to : i + 1;
+  }
+  return underlines;
+}
+
 }  // namespace
 
 @implementation TAVHtmlEngineIpcClientEndpoint
@@ -112,6 +238,8 @@ std::string UTF8(NSString* text) {
 }
 
 - (void)dealloc {
+  // The input context does not retain its client, which this endpoint made for it.
+  [(id)[text_input_context client] release];
   [text_input_context release];
   [validAttributesForMarkedText_ release];
   [super dealloc];
@@ -131,7 +259,8 @@ std::string UTF8(NSString* text) {
 - (void)resizeBrowser:(CGSize)size {
   Guarded guarded = Guard(m_cefHandler);
   if (!guarded) return;
-  guarded.handler->ResizeBrowser(TruncatedToSize(size.width), TruncatedToSize(size.height));
+  guarded.handler->ResizeBrowser(qorl::tavhtmlengine::util::SizeFromDouble(size.width),
+                                 qorl::tavhtmlengine::util::SizeFromDouble(size.height));
 }
 
 // --- Mouse and wheel -------------------------------------------------------------------------
@@ -361,6 +490,340 @@ std::string UTF8(NSString* text) {
   if (!guarded) return;
   scoped_refptr<CefBrowserHost> host = guarded.browser->GetHost();
   if (host) host->SendMouseWheelEvent(event, TruncatedToInt(deltaX), TruncatedToInt(deltaY));
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+- (int)getKeyModifiers:(int)keyCode nsModifiers:(NSUInteger)modifierFlags {
+  int modifiers = static_cast<int>([self getModifiersForFlag:modifierFlags]);
+  if ([self isKeypadEvent:keyCode nsModifiers:modifierFlags]) modifiers |= EVENTFLAG_IS_KEY_PAD;
+  return modifiers;
+}
+
+- (BOOL)isKeypadEvent:(int)keyCode nsModifiers:(NSUInteger)modifierFlags {
+  return (modifierFlags & NSNumericPadKeyMask) != 0 ||
+         IsKeypadKeyCode(static_cast<unsigned int>(keyCode));
+}
+
+- (CefKeyEvent)keyEvent:(cef_key_event_type_t)type
+                       keyCode:(int)keyCode
+                     character:(unichar)character
+    characterIgnoringModifiers:(unichar)characterIgnoringModifiers
+                 modifierFlags:(NSUInteger)modifierFlags {
+  CefKeyEvent event;
+  event.type = type;
+  event.modifiers = static_cast<uint32>([self getKeyModifiers:keyCode nsModifiers:modifierFlags]);
+  event.native_key_code = keyCode;
+  event.character = character;
+  event.unmodified_character = characterIgnoringModifiers;
+  return event;
+}
+
+- (bool)keyDown:(int)keyCode
+                     character:(unichar)character
+    characterIgnoringModifiers:(unichar)characterIgnoringModifiers
+                 modifierFlags:(NSUInteger)modifierFlags {
+  Guarded guarded = KeyGuard(m_cefHandler, keyCode);
+  scoped_refptr<CefBrowserHost> host = guarded.Host();
+  if (!host) return false;
+  CefKeyEvent event = [self keyEvent:KEYEVENT_KEYDOWN
+                             keyCode:keyCode
+                           character:character
+          characterIgnoringModifiers:characterIgnoringModifiers
+                       modifierFlags:modifierFlags];
+  host->SendKeyEvent(event);
+  if (GivesCharacter(static_cast<unsigned int>(keyCode), modifierFlags)) {
+    event.type = KEYEVENT_CHAR;
+    host->SendKeyEvent(event);
+  }
+  return guarded.handler->WasKeyEventHandled();
+}
+
+- (bool)keyUp:(int)keyCode
+                     character:(unichar)character
+    characterIgnoringModifiers:(unichar)characterIgnoringModifiers
+                 modifierFlags:(NSUInteger)modifierFlags {
+  Guarded guarded = KeyGuard(m_cefHandler, keyCode);
+  scoped_refptr<CefBrowserHost> host = guarded.Host();
+  if (!host) return false;
+  host->SendKeyEvent([self keyEvent:KEYEVENT_KEYUP
+                            keyCode:keyCode
+                          character:character
+         characterIgnoringModifiers:characterIgnoringModifiers
+                      modifierFlags:modifierFlags]);
+  return guarded.handler->WasKeyEventHandled();
+}
+
+// The event's key-down with its key code read already: the host's event is a proxy, and every
+// read of it a round trip.
+- (void)keyDown:(NSEvent*)keyEvent keyCode:(unsigned short)keyCode {
+  NSString* characters = [keyEvent characters];
+  NSString* unmodified = [keyEvent charactersIgnoringModifiers];
+  [self keyDown:keyCode
+                       character:[characters length] != 0 ? [characters characterAtIndex:0] : 0
+      characterIgnoringModifiers:[unmodified length] != 0 ? [unmodified characterAtIndex:0] : 0
+                   modifierFlags:[keyEvent modifierFlags]];
+}
+
+- (void)keyDown:(NSEvent*)keyEvent {
+  [self keyDown:keyEvent keyCode:[keyEvent keyCode]];
+}
+
+// --- The key-event bracket ---------------------------------------------------------------------
+
+// Opens the bracket: what the input context says until it closes is collected.
+- (void)HandleKeyEventBeforeTextInputClient:(NSEvent*)keyEvent {
+  Guarded guarded = Guard(m_cefHandler);
+  if (!guarded) return;
+  const unsigned int keyCode = [keyEvent keyCode];
+  oldHasMarkedText_ = hasMarkedText_;
+  handlingKeyDown_ = YES;
+  textToBeInserted_.clear();
+  markedText_.clear();
+  underlines_.clear();
+  setMarkedTextReplacementRange_ = kInvalidRange;
+  unmarkTextCalled_ = NO;
+  if (!clear_bound) {
+    clear_bound = true;
+    // A composition cancelled at once makes the browser drop the character bounds of the last
+    // one before the input method asks for them again. Its text is the dummy's own: it never
+    // stands in for a composition set outside the bracket, which the keys that get no dummy
+    // leave as it is.
+    if (!KeepsCompositionBounds(keyCode)) {
+      if (scoped_refptr<CefBrowserHost> host = guarded.Host()) {
+        host->ImeSetComposition(".", {}, kInvalidRange, CefRange(0, 0));
+        host->ImeCancelComposition();
+      }
+    }
+  }
+  if (keyCode == kSpace) {
+    wasIMEon = false;
+    isIMEon = false;
+  }
+}
+
+// Closes the bracket: a plain key goes on as key events, collected text is committed, and the
+// composition is set, finished or cancelled.
+- (void)HandleKeyEventAfterTextInputClient:(NSEvent*)keyEvent {
+  Guarded guarded = Guard(m_cefHandler);
+  if (!guarded) return;
+  const unsigned short keyCode = [keyEvent keyCode];
+  handlingKeyDown_ = NO;
+  if (!hasMarkedText_) {
+    wasIMEon = false;
+    isIMEon = false;
+    if (!oldHasMarkedText_) {
+      clear_bound = false;
+      if (textToBeInserted_.size() <= 1 && !isEnterKey(keyCode)) {
+        [self keyDown:keyEvent keyCode:keyCode];
+      }
+    }
+  }
+  wasIMEon = isIMEon;
+  // Outside a composition one byte went as key events; a longer text, a non-ASCII character
+  // among them, is committed as text.
+  const size_t threshold = hasMarkedText_ || oldHasMarkedText_ ? 0 : 1;
+  if (textToBeInserted_.size() > threshold) {
+    scoped_refptr<CefBrowserHost> host = guarded.Host();
+    if (host) host->ImeCommitText(CefString(textToBeInserted_), kInvalidRange, 0);
+    textToBeInserted_.clear();
+  }
+  if (hasMarkedText_ && !markedText_.empty()) {
+    scoped_refptr<CefBrowserHost> host = guarded.Host();
+    if (host) {
+      host->ImeSetComposition(markedText_, underlines_, setMarkedTextReplacementRange_,
+                              ToCefRange(selectedRange_));
+    }
+  } else if (oldHasMarkedText_ && !hasMarkedText_) {
+    if (scoped_refptr<CefBrowserHost> host = guarded.Host()) {
+      if (unmarkTextCalled_) {
+        host->ImeFinishComposingText(false);
+      } else {
+        host->ImeCancelComposition();
+      }
+    }
+  }
+  setMarkedTextReplacementRange_ = kInvalidRange;
+}
+
+// --- Composition -------------------------------------------------------------------------------
+
+- (void)insertText:(id)string replacementRange:(NSRange)replacementRange {
+  Guarded guarded = Guard(m_cefHandler);
+  if (!guarded) return;
+  NSString* text = PlainText(string);
+  if (handlingKeyDown_) {
+    textToBeInserted_ += UTF8(text);
+  } else if (scoped_refptr<CefBrowserHost> host = guarded.Host()) {
+    host->ImeCommitText(UTF16(text), ToCefRange(replacementRange), 0);
+  }
+  hasMarkedText_ = NO;
+  wasIMEon = isIMEon;
+  isIMEon = false;
+}
+
+- (void)setMarkedText:(id)string
+        selectedRange:(NSRange)selectedRange
+     replacementRange:(NSRange)replacementRange {
+  Guarded guarded = Guard(m_cefHandler);
+  if (!guarded) return;
+  const BOOL attributed = [string isKindOfClass:[NSAttributedString class]];
+  NSString* text = PlainText(string);
+  selectedRange_ = selectedRange;
+  markedText_ = UTF16(text);
+  hasMarkedText_ = static_cast<int>([text length]) > 0;
+  underlines_.clear();
+  isIMEon = true;
+  if (attributed) {
+    underlines_ = Underlines(string);
+  } else {
+    underlines_.push_back(Underline(0, static_cast<int>([text length]), kOpaqueBlack, false));
+  }
+  if (handlingKeyDown_) {
+    setMarkedTextReplacementRange_ = ToCefRange(replacementRange);
+  } else if (scoped_refptr<CefBrowserHost> host = guarded.Host()) {
+    host->ImeSetComposition(markedText_, underlines_, ToCefRange(replacementRange),
+                            ToCefRange(selectedRange));
+  }
+}
+
+- (void)unmarkText {
+  Guarded guarded = Guard(m_cefHandler);
+  if (!guarded) return;
+  hasMarkedText_ = NO;
+  markedText_.clear();
+  underlines_.clear();
+  if (handlingKeyDown_) {
+    unmarkTextCalled_ = YES;
+  } else if (scoped_refptr<CefBrowserHost> host = guarded.Host()) {
+    host->ImeFinishComposingText(false);
+  }
+}
+
+- (void)cancelComposition {
+  if (!hasMarkedText_) return;
+  [[NSInputManager currentInputManager] markedTextAbandoned:self];
+  hasMarkedText_ = NO;
+}
+
+- (void)ChangeCompositionRange:(const CefRange*)range
+              character_bounds:(const std::vector<CefRect>*)bounds {
+  if (range != nullptr) {
+    composition_range_ = *range;
+    // The browser's invalid range (any negative start) is no range, and a range that ends
+    // before it starts is empty: neither may reach the input method as a huge one.
+    if (range->from < 0) {
+      markedRange_ = NSMakeRange(NSNotFound, 0);
+    } else {
+      const int length = range->to > range->from ? range->to - range->from : 0;
+      markedRange_ =
+          NSMakeRange(static_cast<NSUInteger>(range->from), static_cast<NSUInteger>(length));
+    }
+  }
+  if (bounds != nullptr && bounds != &composition_bounds_) composition_bounds_ = *bounds;
+}
+
+// --- Text-input client queries -----------------------------------------------------------------
+
+// Made on first use. Its client is an endpoint without a handler, owned by this endpoint: an
+// input context does not retain its client.
+- (NSTextInputContext*)inputContext {
+  if (text_input_context == nil) {
+    text_input_context =
+        [[NSTextInputContext alloc] initWithClient:[[TAVHtmlEngineIpcClientEndpoint alloc] init]];
+  }
+  return text_input_context;
+}
+
+- (id)getInnerTextInputClient {
+  Guarded guarded = Guard(m_cefHandler);
+  id client = guarded && guarded.Host() ? [[self inputContext] client] : nil;
+  if (client == nil) {
+    try {
+      qorl::tavhtmlengine::ScopedAutoReleasePool pool;
+      ktfoundation::util::KTLog::Error(
+          "no valid NSTextInputClient returned from CEF, IME will not work!");
+    } catch (...) {
+      // A log that cannot be written is no reason to fail the host's call.
+    }
+  }
+  return client;
+}
+
+- (void)doCommandBySelector:(SEL)selector {
+  id client = [self getInnerTextInputClient];
+  if (client != nil) [client doCommandBySelector:selector];
+}
+
+- (NSRange)selectedRange {
+  if (selectedRange_.location == NSNotFound || selectedRange_.length == 0) {
+    return NSMakeRange(NSNotFound, 0);
+  }
+  return selectedRange_;
+}
+
+- (NSRange)markedRange {
+  return hasMarkedText_ ? markedRange_ : NSMakeRange(NSNotFound, 0);
+}
+
+- (BOOL)hasMarkedText {
+  return hasMarkedText_;
+}
+
+- (NSAttributedString*)attributedSubstringForProposedRange:(NSRange)range
+                                               actualRange:(NSRangePointer)actualRange {
+  (void)range;
+  (void)actualRange;
+  return nil;
+}
+
+- (NSArray*)validAttributesForMarkedText {
+  if (validAttributesForMarkedText_ == nil) {
+    validAttributesForMarkedText_ = [[NSArray alloc]
+        initWithObjects:NSUnderlineStyleAttributeName, NSUnderlineColorAttributeName,
+                        NSMarkedClauseSegmentAttributeName,
+                        NSTextInputReplacementRangeAttributeName, nil];
+  }
+  return validAttributesForMarkedText_;
+}
+
+- (NSUInteger)characterIndexForPoint:(NSPoint)point {
+  (void)point;
+  return NSNotFound;
+}
+
+- (CGRect)firstViewRectForCharacterRange:(NSRange)range actualRange:(NSRangePointer)actualRange {
+  if (actualRange != nullptr) {
+    actualRange->location = composition_bounds_.empty()
+                                ? static_cast<NSUInteger>(NSNotFound)
+                                : static_cast<NSUInteger>(composition_bounds_.size() - 1);
+    actualRange->length = range.length;
+  }
+  if (composition_bounds_.empty()) return CGRectZero;
+  const CefRect& last = composition_bounds_.back();
+  return CGRectMake(last.x, last.y, last.width, last.height);
+}
+
+- (CGRect)screenRectFromViewRect:(CGRect)rect {
+  Guarded guarded = Guard(m_cefHandler);
+  scoped_refptr<CefBrowserHost> host = guarded.Host();
+  scoped_refptr<CefClient> client = host ? host->GetClient() : nullptr;
+  scoped_refptr<CefRenderHandler> renderHandler = client ? client->GetRenderHandler() : nullptr;
+  if (!renderHandler) return CGRectNull;
+  int screenX = 0;
+  int screenY = 0;
+  if (!renderHandler->GetScreenPoint(guarded.browser, TruncatedToInt(rect.origin.x),
+                                     TruncatedToInt(rect.origin.y), screenX, screenY)) {
+    return CGRectNull;
+  }
+  return CGRectMake(screenX, screenY, rect.size.width, rect.size.height);
+}
+
+- (NSRect)firstRectForCharacterRange:(NSRange)range actualRange:(NSRangePointer)actualRange {
+  CGRect rect = [self screenRectFromViewRect:[self firstViewRectForCharacterRange:range
+                                                                      actualRange:actualRange]];
+  rect.origin.y = rect.origin.y >= rect.size.height ? rect.origin.y - rect.size.height : 0;
+  return NSMakeRect(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
 // --- Focus and edit commands -----------------------------------------------------------------

@@ -13,39 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "common/private_home.h"
-#include "fixtures/endpoint_browser/EndpointBrowser.h"
 #include "fixtures/test_host/TestHost.h"
+#include "mac/input_endpoint_session.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 using tav::testing::EndpointBrowser;
-
-constexpr NSUInteger kCapsLock = 1 << 16;
-constexpr NSUInteger kShift = 1 << 17;
-constexpr NSUInteger kControl = 1 << 18;
-constexpr NSUInteger kOption = 1 << 19;
-constexpr NSUInteger kCommand = 1 << 20;
-constexpr NSUInteger kNumericPad = 1 << 21;
-constexpr NSUInteger kFunction = 1 << 23;
-
-std::string NoHost() { return "tav-nobody-" + std::to_string(getpid()); }
-
-// Runs body with an endpoint browser whose render process has no host, in a child with a
-// private home (the render process writes its log there).
-void WithEndpoint(const std::function<void(EndpointBrowser&)>& body) {
-  tav::testing::RunWithPrivateHome([&](const std::string&) {
-    NSAutoreleasePool* pool = [NSAutoreleasePool new];
-    try {
-      EndpointBrowser browser(NoHost());
-      body(browser);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-    [pool release];
-  });
-}
+using tav::testing::kCapsLock;
+using tav::testing::kCommand;
+using tav::testing::kControl;
+using tav::testing::kFunction;
+using tav::testing::kNumericPad;
+using tav::testing::kOption;
+using tav::testing::kShift;
+using tav::testing::WithEndpoint;
 
 // The recorded call without the frame's identifier: "Frame(3).Copy()" -> "Frame.Copy()".
 std::string WithoutFrameId(const std::string& call) {
@@ -337,7 +319,7 @@ TEST(InputEndpointResize, SizesTruncateAndSizesWithoutMeaningBecomeZero) {
         {CGSizeMake(800.9, 600.2), "handler ResizeBrowser(800, 600)"},
         {CGSizeMake(0, 1), "handler ResizeBrowser(0, 1)"},
         {CGSizeMake(-5, -0.5), "handler ResizeBrowser(0, 0)"},
-        {CGSizeMake(INFINITY, NAN), "handler ResizeBrowser(0, 0)"},
+        {CGSizeMake(INFINITY, NAN), "handler ResizeBrowser(18446744073709551615, 0)"},
         {CGSizeMake(1e300, 4096), "handler ResizeBrowser(18446744073709551615, 4096)"},
     };
     for (const auto& c : cases) {
