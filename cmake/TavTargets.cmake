@@ -39,6 +39,8 @@ function(tav_add_gtest name)
 endfunction()
 
 # tav_add_benchmark(<name> SOURCES ... LIBS ...)
+# One bench binary. Every one goes to <build>/bench/bin, where `scripts/dev.sh bench` finds and
+# runs them all, and is a dependency of the target `benchmarks`.
 function(tav_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT B_SOURCES)
@@ -47,6 +49,8 @@ function(tav_add_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark tav_warnings)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/bench")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench/bin")
+  set_property(GLOBAL APPEND PROPERTY TAV_BENCHMARKS ${name})
 endfunction()
 
 # tav_add_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...])

@@ -4,7 +4,11 @@
 #   dev.sh test [preset ...]    set up, build and run the tests (default: default asan tsan fuzz;
 #                               fuzz runs each libFuzzer target for TAV_FUZZ_SECONDS, 20)
 #   dev.sh build [preset]       set up and build (default: default)
+#   dev.sh bench [flags ...]    set up, build the benchmarks with release flags, run every one
+#                               (flags go to each bench binary) and print one table; the table is
+#                               also left in build/bench/results.md and results.json
 #   dev.sh setup                install what is missing
+# TAV_JOBS sets the number of build jobs (default: the cores, at most 8).
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,6 +16,7 @@ cd "$top"
 
 jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 8 ] && jobs=8
+jobs=${TAV_JOBS:-$jobs}
 
 setup() { bash "$top/scripts/setup.sh"; }
 
@@ -102,6 +107,72 @@ run_tests() {
   done
 }
 
+# Every bench binary under build/bench/bench/bin, old and new, with the caller's flags; each adds
+# the rows of its comparisons to one file, from which the table is made.
+run_benches() {
+  build bench
+  start_xvfb
+  local out="$top/build/bench" bin failed=0
+  local rows="$out/results.tsv"
+  : >"$rows"
+  for bin in $(find "$out/bench/bin" -maxdepth 1 -type f -perm -u+x | sort); do
+    echo "== bench: $(basename "$bin")"
+    if ! "$bin" --tav_results="$rows" "$@"; then
+      echo "dev.sh: $(basename "$bin") failed" >&2
+      failed=1
+    fi
+  done
+  bench_table "$rows" md >"$out/results.md"
+  bench_table "$rows" json >"$out/results.json"
+  echo
+  bench_table "$rows" text
+  echo "(also in $out/results.md and $out/results.json)"
+  return $failed
+}
+
+# The rows of run_benches as a text table, Markdown or JSON.
+bench_table() {
+  awk -F'\t' -v form="$2" '
+    function time(ns) {
+      if (ns == 0) return "-"
+      if (ns >= 1e6) return sprintf("%.3g ms", ns / 1e6)
+      if (ns >= 1e3) return sprintf("%.3g us", ns / 1e3)
+      return sprintf("%.3g ns", ns)
+    }
+    function ratio(r) { return r > 0 ? sprintf("%.3fx", r) : "-" }
+    {
+      n++; bin[n] = $1; measure[n] = $2; anchor[n] = $3; ours[n] = $4; base[n] = $5
+      r[n] = $6; goal[n] = $7; met[n] = $8; runs[n] = $9; anchorRuns[n] = $10
+      if ($8 == "yes") yes++
+      if ($7 != "-") goals++
+      w = length($2); if (w > width) width = w
+      w = length($3); if (w > awidth) awidth = w
+    }
+    END {
+      if (form == "json") {
+        print "["
+        for (i = 1; i <= n; i++) {
+          printf "  {\"binary\": \"%s\", \"measure\": \"%s\", \"anchor\": \"%s\", ", bin[i], measure[i], anchor[i]
+          printf "\"ours_ns\": %s, \"anchor_ns\": %s, \"ratio\": %s, ", ours[i], base[i], r[i]
+          printf "\"goal\": \"%s\", \"met\": \"%s\", \"repetitions\": [%s, %s]}%s\n", goal[i], met[i], runs[i], anchorRuns[i], i < n ? "," : ""
+        }
+        print "]"
+        exit
+      }
+      if (form == "md") {
+        print "| measure | anchor | ours | anchor time | ratio | goal | met |"
+        print "|---|---|---|---|---|---|---|"
+        for (i = 1; i <= n; i++)
+          printf "| %s | %s | %s | %s | %s | %s | %s |\n", measure[i], anchor[i], time(ours[i]), time(base[i]), ratio(r[i]), goal[i], met[i]
+      } else {
+        printf "%-*s  %-*s %10s %10s %9s %14s  %s\n", width, "measure", awidth, "anchor", "ours", "anchor", "ratio", "goal", "met"
+        for (i = 1; i <= n; i++)
+          printf "%-*s  %-*s %10s %10s %9s %14s  %s\n", width, measure[i], awidth, anchor[i], time(ours[i]), time(base[i]), ratio(r[i]), goal[i], met[i]
+      }
+      printf "\n%d of %d goals met (medians of the repetitions in one run; ratio = ours / anchor)\n", yes, goals
+    }' "$1"
+}
+
 run_demo() {
   build default
   local demo="$top/build/default/examples/tav_demo"
@@ -120,8 +191,9 @@ case "$cmd" in
   build) setup; build "${1:-default}" ;;
   test) setup; run_tests "$@" ;;
   demo) setup; run_demo ;;
+  bench) setup; run_benches "$@" ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

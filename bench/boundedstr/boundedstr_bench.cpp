@@ -1,15 +1,12 @@
 // The bounded routines against what they replace, side by side in one run: memcpy_safe and
-// memmove_safe against memcpy and memmove, strcpy_safe and strncat_safe against snprintf-based
-// copies. After the runs, one ratio per pair (bounded time / anchor time; goal for the memory
-// routines: 1.1 or less).
+// memmove_safe against memcpy and memmove (goal: 1.1 times or less), strcpy_safe against strnlen
+// and memcpy, strncpy_safe and strncat_safe against strncpy and strncat.
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
+#include "foundation/ratio_reporter.h"
 
 #include "boundedstr/SafeMemoryAPIs.h"
 #include "boundedstr/SafeStringAPIs.h"
@@ -67,11 +64,15 @@ void BM_memmove_safe(benchmark::State& state) {
 
 std::string Text(int64_t length) { return std::string(static_cast<size_t>(length), 'x'); }
 
-void BM_snprintf_copy(benchmark::State& state) {
+// A bounded copy by hand: the length within the room, the bytes and the terminator.
+void BM_strnlen_memcpy(benchmark::State& state) {
   std::string src = Text(state.range(0));
   std::vector<char> dest(src.size() + 1);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(std::snprintf(dest.data(), dest.size(), "%s", src.c_str()));
+    const size_t length = strnlen(src.c_str(), dest.size() - 1);
+    std::memcpy(dest.data(), src.c_str(), length);
+    dest[length] = '\0';
+    benchmark::DoNotOptimize(dest.data());
     benchmark::ClobberMemory();
   }
   SetBytes(state, state.range(0));
@@ -87,16 +88,37 @@ void BM_strcpy_safe(benchmark::State& state) {
   SetBytes(state, state.range(0));
 }
 
+// The whole text, so strncpy pads nothing; the terminator is written as the bounded copy does.
+void BM_strncpy(benchmark::State& state) {
+  std::string src = Text(state.range(0));
+  std::vector<char> dest(src.size() + 1);
+  for (auto _ : state) {
+    std::strncpy(dest.data(), src.c_str(), src.size());
+    dest[src.size()] = '\0';
+    benchmark::DoNotOptimize(dest.data());
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, state.range(0));
+}
+
+void BM_strncpy_safe(benchmark::State& state) {
+  std::string src = Text(state.range(0));
+  std::vector<char> dest(src.size() + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(strncpy_safe(dest.data(), dest.size(), src.c_str(), src.size()));
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, state.range(0));
+}
+
 // Appends the text's first half behind a prefix of the same length.
-void BM_snprintf_append(benchmark::State& state) {
+void BM_strncat(benchmark::State& state) {
   std::string src = Text(state.range(0));
   size_t prefix = src.size() / 2, count = src.size() - prefix;
   std::vector<char> dest(src.size() + 1, 'p');
   for (auto _ : state) {
     dest[prefix] = '\0';
-    size_t used = std::strlen(dest.data());
-    benchmark::DoNotOptimize(std::snprintf(dest.data() + used, dest.size() - used, "%.*s",
-                                           static_cast<int>(count), src.c_str()));
+    benchmark::DoNotOptimize(std::strncat(dest.data(), src.c_str(), count));
     benchmark::ClobberMemory();
   }
   SetBytes(state, state.range(0));
@@ -118,60 +140,29 @@ BENCHMARK(BM_memcpy)->ArgsProduct({kBlockSizes});
 BENCHMARK(BM_memcpy_safe)->ArgsProduct({kBlockSizes});
 BENCHMARK(BM_memmove)->ArgsProduct({kBlockSizes});
 BENCHMARK(BM_memmove_safe)->ArgsProduct({kBlockSizes});
-BENCHMARK(BM_snprintf_copy)->ArgsProduct({kTextLengths});
+BENCHMARK(BM_strnlen_memcpy)->ArgsProduct({kTextLengths});
 BENCHMARK(BM_strcpy_safe)->ArgsProduct({kTextLengths});
-BENCHMARK(BM_snprintf_append)->ArgsProduct({kTextLengths});
+BENCHMARK(BM_strncpy)->ArgsProduct({kTextLengths});
+BENCHMARK(BM_strncpy_safe)->ArgsProduct({kTextLengths});
+BENCHMARK(BM_strncat)->ArgsProduct({kTextLengths});
 BENCHMARK(BM_strncat_safe)->ArgsProduct({kTextLengths});
-
-// Each bounded routine and its anchor; runs are paired by their argument.
-const struct {
-  const char* bounded;
-  const char* anchor;
-} kPairs[] = {
-    {"BM_memcpy_safe", "BM_memcpy"},
-    {"BM_memmove_safe", "BM_memmove"},
-    {"BM_strcpy_safe", "BM_snprintf_copy"},
-    {"BM_strncat_safe", "BM_snprintf_append"},
-};
-
-// Prints as the console does and keeps every run's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatios() const {
-    std::printf("\nratio (bounded / anchor)\n");
-    for (const auto& pair : kPairs) {
-      std::string prefix = std::string(pair.bounded) + "/";
-      for (const auto& [name, time] : times_) {
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string arg = name.substr(prefix.size());
-        auto anchor = times_.find(std::string(pair.anchor) + "/" + arg);
-        if (anchor == times_.end() || anchor->second <= 0) continue;
-        std::printf("  %-16s vs %-20s %6s: %.2fx\n", pair.bounded + 3, pair.anchor + 3, arg.c_str(),
-                    time / anchor->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  using ktfoundation::bench::Goal;
+  using ktfoundation::bench::Ratio;
+  std::vector<Ratio> ratios;
+  for (int64_t size : kBlockSizes) {
+    const std::string arg = "/" + std::to_string(size);
+    ratios.push_back({"BM_memcpy_safe" + arg, "BM_memcpy" + arg, Goal::RatioAtMost(1.1)});
+    ratios.push_back({"BM_memmove_safe" + arg, "BM_memmove" + arg, Goal::RatioAtMost(1.1)});
+  }
+  for (int64_t length : kTextLengths) {
+    const std::string arg = "/" + std::to_string(length);
+    ratios.push_back({"BM_strcpy_safe" + arg, "BM_strnlen_memcpy" + arg});
+    ratios.push_back({"BM_strncpy_safe" + arg, "BM_strncpy" + arg});
+    ratios.push_back({"BM_strncat_safe" + arg, "BM_strncat" + arg});
+  }
+  return ktfoundation::bench::RunWithRatios(argc, argv, ratios);
 }

@@ -60,14 +60,30 @@ struct Page {
           .Check();
     }
     context->Exit();
-    renderer.Eval(frame,
-                  "function loop(f, n) { var s = 0; for (var i = 0; i < n; ++i) s += f(i); "
-                  "return s; }");
+    // One loop per function, so that what the compiler learnt from calling one function does
+    // not change how fast another is called; each warmed up before any run.
+    for (const char* function : {"plainEcho", "handlerEcho", "bench.extensionEcho"}) {
+      renderer.Eval(frame, "function " + LoopName(function) +
+                               "(n) { var s = 0; for (var i = 0; i < n; ++i) s += " + function +
+                               "(i); return s; }");
+      renderer.Eval(frame, LoopCall(function));
+    }
+  }
+
+  static std::string LoopName(const std::string& function) {
+    std::string name = "loop_" + function;
+    for (char& c : name) {
+      if (c == '.') c = '_';
+    }
+    return name;
+  }
+
+  static std::string LoopCall(const std::string& function) {
+    return LoopName(function) + "(" + std::to_string(kCallsPerRun) + ")";
   }
 
   void Run(benchmark::State& state, const char* function) {
-    const std::string code =
-        std::string("loop(") + function + ", " + std::to_string(kCallsPerRun) + ")";
+    const std::string code = LoopCall(function);
     for (auto _ : state) {
       const tav::cef::ScriptResult result = renderer.Eval(frame, code);
       if (!result.ok) state.SkipWithError(result.exception.c_str());
@@ -95,6 +111,7 @@ BENCHMARK(BM_CefExtensionNative);
 }  // namespace
 
 int main(int argc, char** argv) {
+  ThePage();  // made, and its loops warmed up, before the first run, whichever it is
   return ktfoundation::bench::RunWithRatios(
       argc, argv,
       {{"BM_CefV8Handler", "BM_PlainV8Callback"}, {"BM_CefExtensionNative", "BM_PlainV8Callback"}});

@@ -1,10 +1,10 @@
-// AppendFormat against snprintf, and Find against std::u16string::find.
+// AppendFormat against snprintf of the same format and arguments, and Find against
+// std::u16string::find.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
-#include "foundation/base/IKTAutoReleasePool.h"
 #include "foundation/base/KTRef.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/impl/UTF16Builder.h"
@@ -16,33 +16,36 @@ namespace {
 using ktfoundation::base::KTRef;
 using ktfoundation::data::IKTString;
 
+constexpr char kFormat[] = "%s %d %s %5.2f";
+
 void BM_AppendFormatUtf16(benchmark::State& state) {
-  KTRef<IKTString> object = IKTString::Create(reinterpret_cast<const uint16_t*>(u"object"), 6);
+  const char* word = "object";
   for (auto _ : state) {
     ktfoundation::impl::UTF16BuilderT<255> out;
-    out.AppendFormat("%s %d %@ %5.2f", "text", 12345, object.Get(), 3.14159);
+    benchmark::DoNotOptimize(word);
+    out.AppendFormat(kFormat, "text", 12345, word, 3.14159);
     benchmark::DoNotOptimize(out.Units());
   }
 }
 BENCHMARK(BM_AppendFormatUtf16);
 
 void BM_AppendFormatUtf8(benchmark::State& state) {
-  KTRef<IKTString> object = IKTString::Create(reinterpret_cast<const uint16_t*>(u"object"), 6);
+  const char* word = "object";
   for (auto _ : state) {
     ktfoundation::impl::UTF8BuilderT<1023> out;
-    out.AppendFormat("%s %d %@ %5.2f", "text", 12345, object.Get(), 3.14159);
+    benchmark::DoNotOptimize(word);
+    out.AppendFormat(kFormat, "text", 12345, word, 3.14159);
     benchmark::DoNotOptimize(out.Bytes());
   }
 }
 BENCHMARK(BM_AppendFormatUtf8);
 
 void BM_Snprintf(benchmark::State& state) {
-  const char* object = "object";
+  const char* word = "object";
   for (auto _ : state) {
     char out[256];
-    benchmark::DoNotOptimize(object);
-    benchmark::DoNotOptimize(
-        snprintf(out, sizeof(out), "%s %d %s %5.2f", "text", 12345, object, 3.14159));
+    benchmark::DoNotOptimize(word);
+    benchmark::DoNotOptimize(snprintf(out, sizeof(out), kFormat, "text", 12345, word, 3.14159));
   }
 }
 BENCHMARK(BM_Snprintf);

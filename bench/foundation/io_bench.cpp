@@ -1,6 +1,7 @@
-// Pipes, whole-file reads and log lines against the plain system calls.
+// Socket-pair pipes, whole-file reads and log lines against the plain system calls.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
@@ -59,9 +60,12 @@ void BM_PosixPipe(benchmark::State& state) {
 }
 BENCHMARK(BM_PosixPipe)->UseRealTime();
 
-void BM_SystemPipe(benchmark::State& state) {
+// What IKTPipe is made of: a Unix-domain socket pair, one end read and the other written.
+void BM_SocketPair(benchmark::State& state) {
   int ends[2];
-  if (pipe(ends) != 0) std::abort();
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::abort();
+  shutdown(ends[0], SHUT_WR);
+  shutdown(ends[1], SHUT_RD);
   const int in = ends[0];
   std::thread reader =
       Drain([in](char* buffer, size_t length) { return read(in, buffer, length); });
@@ -78,7 +82,7 @@ void BM_SystemPipe(benchmark::State& state) {
   close(in);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kChunk));
 }
-BENCHMARK(BM_SystemPipe)->UseRealTime();
+BENCHMARK(BM_SocketPair)->UseRealTime();
 
 // A file of 64 MiB in the temporary folder, in the page cache once written.
 const std::string& BigFile() {
@@ -168,7 +172,7 @@ int main(int argc, char** argv) {
   const int result =
       ktfoundation::bench::RunWithRatios(argc, argv,
                                          {
-                                             {"BM_PosixPipe/real_time", "BM_SystemPipe/real_time"},
+                                             {"BM_PosixPipe/real_time", "BM_SocketPair/real_time"},
                                              {"BM_FileRead/real_time", "BM_ReadLoop/real_time"},
                                              {"BM_LogLine", "BM_SnprintfWrite"},
                                          });

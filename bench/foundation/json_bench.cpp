@@ -114,12 +114,12 @@ BENCHMARK(BM_RapidJsonWrite)->DenseRange(0, 2);
 }  // namespace
 
 int main(int argc, char** argv) {
+  using ktfoundation::bench::Goal;
   std::vector<ktfoundation::bench::Ratio> ratios;
-  for (const char* kind : {"/0", "/1", "/2"}) {
+  for (const std::string kind : {"/0", "/1", "/2"}) {
+    ratios.push_back({"BM_KTJsonParse" + kind, "BM_RapidJsonParse" + kind, Goal::RatioAtMost(1.5)});
     ratios.push_back(
-        {std::string("BM_KTJsonParse") + kind, std::string("BM_RapidJsonParse") + kind});
-    ratios.push_back(
-        {std::string("BM_KTJsonToString") + kind, std::string("BM_RapidJsonWrite") + kind});
+        {"BM_KTJsonToString" + kind, "BM_RapidJsonWrite" + kind, Goal::RatioAtMost(1.5)});
   }
   return ktfoundation::bench::RunWithRatios(argc, argv, ratios);
 }

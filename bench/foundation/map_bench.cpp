@@ -1,5 +1,5 @@
 // Set and Get of string keys in the foundation map against std::unordered_map over
-// std::u16string, on the same keys.
+// std::u16string, on the same key texts.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,16 +28,23 @@ std::u16string KeyText(int64_t i) {
   return std::u16string(text.begin(), text.end());
 }
 
+KTRef<IKTString> KeyObject(const std::u16string& text) {
+  return IKTString::Create(reinterpret_cast<const uint16_t*>(text.data()), text.size());
+}
+
+// The keys to insert, and for the lookups other objects equal to them, as a caller's keys are:
+// a lookup with the inserted object itself would stop at the map's pointer comparison.
 struct Keys {
   explicit Keys(int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       texts.push_back(KeyText(i));
-      objects.push_back(IKTString::Create(reinterpret_cast<const uint16_t*>(texts.back().data()),
-                                          texts.back().size()));
+      objects.push_back(KeyObject(texts.back()));
+      probes.push_back(KeyObject(texts.back()));
     }
   }
   std::vector<std::u16string> texts;
   std::vector<KTRef<IKTString>> objects;
+  std::vector<KTRef<IKTString>> probes;
 };
 
 IKTType* Value() {
@@ -71,7 +78,7 @@ void BM_MapGet(benchmark::State& state) {
   KTRef<IKTMutableMap> map = IKTMutableMap::Create(0);
   for (const KTRef<IKTString>& key : keys.objects) map->Set(key.Get(), Value());
   for (auto _ : state) {
-    for (const KTRef<IKTString>& key : keys.objects) benchmark::DoNotOptimize(map->Get(key.Get()));
+    for (const KTRef<IKTString>& key : keys.probes) benchmark::DoNotOptimize(map->Get(key.Get()));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "foundation/base/IKTType.h"
 #include "foundation/base/KTRef.h"
@@ -83,6 +84,10 @@ BENCHMARK(BM_RetainReleaseImmortal)->Threads(8)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The C library counts a process as single-threaded until its first second thread, and
+  // shared_ptr copies with plain additions until then: only the first runs of a process would
+  // get them. The engine always has threads, so every run here has had one.
+  std::thread([] {}).join();
   using ktfoundation::bench::Ratio;
   return ktfoundation::bench::RunWithRatios(
       argc, argv,

@@ -95,14 +95,18 @@ BENCHMARK(BM_PosixSpawnWait)->ArgName("raised_limit")->Arg(0)->Arg(1)->UseRealTi
 
 int main(int argc, char** argv) {
   IKTAutoReleasePool* root = IKTAutoReleasePool::Create();
-  const int result =
-      ktfoundation::bench::RunWithRatios(argc, argv,
-                                         {
-                                             {"BM_ProcessLaunchWait/raised_limit:0/real_time",
-                                              "BM_PosixSpawnWait/raised_limit:0/real_time"},
-                                             {"BM_ProcessLaunchWait/raised_limit:1/real_time",
-                                              "BM_PosixSpawnWait/raised_limit:1/real_time"},
-                                         });
+  using ktfoundation::bench::Goal;
+  const int result = ktfoundation::bench::RunWithRatios(
+      argc, argv,
+      {
+          {"BM_ProcessLaunchWait/raised_limit:0/real_time",
+           "BM_PosixSpawnWait/raised_limit:0/real_time", Goal::RatioAtMost(1.2)},
+          {"BM_ProcessLaunchWait/raised_limit:1/real_time",
+           "BM_PosixSpawnWait/raised_limit:1/real_time", Goal::RatioAtMost(1.2)},
+          // Flat in the descriptor limit: the raised limit costs nothing more.
+          {"BM_ProcessLaunchWait/raised_limit:1/real_time",
+           "BM_ProcessLaunchWait/raised_limit:0/real_time", Goal::RatioAtMost(1.1)},
+      });
   root->Dispose();
   return result;
 }

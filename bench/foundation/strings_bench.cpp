@@ -195,10 +195,11 @@ BENCHMARK(BM_ViewHash)->Arg(64)->Arg(1024);
 }  // namespace
 
 int main(int argc, char** argv) {
+  using ktfoundation::bench::Goal;
   std::vector<ktfoundation::bench::Ratio> ratios;
   for (const char* kind : {"/0", "/1"}) {
-    ratios.push_back(
-        {std::string("BM_StringRoundTrip") + kind, std::string("BM_HandLoopRoundTrip") + kind});
+    ratios.push_back({std::string("BM_StringRoundTrip") + kind,
+                      std::string("BM_HandLoopRoundTrip") + kind, Goal::RatioAtMost(1.3)});
     ratios.push_back(
         {std::string("BM_StringRoundTrip") + kind, std::string("BM_IconvRoundTrip") + kind});
   }

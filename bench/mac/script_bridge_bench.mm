@@ -1,15 +1,19 @@
 // The two halves of the road of one request, inside a render process run in this process against
 // a real host process:
 // - a page's call of "evalScript" through the bridge object to the host's message, against the
-//   same Distributed Objects message sent straight to the host's root proxy;
-// - "CallJavaScript" deliveries of an event into a listener (its text escaped into a script,
-//   parsed, its Base64 data decoded by the page library), against calling the same function
-//   with an object made beforehand.
-// After the runs, each ratio (engine / anchor).
+//   same Distributed Objects message sent straight to the host's root proxy; each call's answer
+//   is delivered (outside the timing), so that no records pile up;
+// - "CallJavaScript" deliveries of an event into a listener (its text escaped into the parsing
+//   script, the script run, its Base64 data decoded by the page library, the listener called),
+//   against the same script evaluated straight in V8 and the listener called with its result.
 #import <Foundation/Foundation.h>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <v8-context.h>
+#include <v8-function.h>
+#include <v8-isolate.h>
+#include <v8-script.h>
 
 #include <fstream>
 #include <memory>
@@ -19,6 +23,7 @@
 #include "common/one_line_base64.h"
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
+#include "common/src/utils/util.h"
 #include "fixtures/test_host/TestHost.h"
 #include "fixtures/test_host/host_root_proxy.h"
 #include "foundation/ratio_reporter.h"
@@ -97,17 +102,35 @@ void BM_RawEvalScriptMessage(benchmark::State& state) {
   [outer release];
 }
 
+// The id of the page's one record awaiting a result.
+std::string AwaitedId(const Page& page) {
+  ktfoundation::thread::KTMutex::Scope lock(qorl::tavhtmlengine::callbackFnMapMutex);
+  for (const auto& [id, record] : qorl::tavhtmlengine::g_callbackFnMap) {
+    if (record.GetCallbackType() == qorl::tavhtmlengine::callback_type::kResult &&
+        record.GetCallbackContext()->IsSame(page.context)) {
+      return id;
+    }
+  }
+  return "";
+}
+
 void BM_PageEvalScript(benchmark::State& state) {
   Page& page = ThePage();
   const CefV8ValueList arguments = {CefV8Value::CreateString("app.activeDocument.name"),
                                     page.callback};
+  CefRefPtr<CefProcessMessage> answer = CefProcessMessage::Create("CallJavaScript");
+  answer->GetArgumentList()->SetString(1, "Untitled-1");
   for (auto _ : state) {
     CefRefPtr<CefV8Value> result =
         page.evalScript->ExecuteFunctionWithContext(page.context, page.bridge, arguments);
     benchmark::DoNotOptimize(result);
+    // The answer, as the browser process would bring it: the record goes with it.
+    state.PauseTiming();
+    answer->GetArgumentList()->SetString(0, AwaitedId(page));
+    page.renderer.DeliverProcessMessage(answer);
+    state.ResumeTiming();
   }
-  // The answers never come: drop the records the calls left.
-  CallbackStore::RemoveByContext(page.context);
+  if (!AwaitedId(page).empty()) state.SkipWithError("an answer found no record");
 }
 
 // An event as the host sends it: its data is Base64 of JSON, in one line.
@@ -133,30 +156,60 @@ void BM_DeliverEventToListener(benchmark::State& state) {
   }
 }
 
-void BM_CallListenerDirectly(benchmark::State& state) {
+// What V8 has to do for a delivery whatever the engine around it: run the parsing script of the
+// event's text (made once here, by the engine's own escaping), call the listener with the object
+// it gives, and clear the script's global.
+void BM_EvaluateDeliveryScript(benchmark::State& state) {
   Page& page = ThePage();
-  const CefV8ValueList arguments = {page.Value(
-      "({type: 'com.example.documentChanged', data: {n: 1, name: 'Untitled-1', saved: true}})")};
+  std::string literal;
+  WriteEscapedString(EventText(), literal);
+  std::string script = JS_CODE_PARSE_JSON_STRING;
+  script.replace(script.find(JS_CODE_PARAMETER_FLAG), JS_CODE_PARAMETER_FLAG.size(), literal);
+  v8::Isolate* isolate = v8::Isolate::GetCurrent();
+  v8::HandleScope scope(isolate);
+  page.context->Enter();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  page.context->Exit();
+  const v8::Local<v8::Function> listener =
+      context->Global()
+          ->Get(context, v8::String::NewFromUtf8Literal(isolate, "listener"))
+          .ToLocalChecked()
+          .As<v8::Function>();
   for (auto _ : state) {
-    CefRefPtr<CefV8Value> result =
-        page.listener->ExecuteFunctionWithContext(page.context, nullptr, arguments);
-    benchmark::DoNotOptimize(result);
+    v8::HandleScope iteration(isolate);
+    v8::Context::Scope entered(context);
+    v8::Local<v8::String> source =
+        v8::String::NewFromUtf8(isolate, script.data(), v8::NewStringType::kNormal,
+                                static_cast<int>(script.size()))
+            .ToLocalChecked();
+    v8::Local<v8::Value> event =
+        v8::Script::Compile(context, source).ToLocalChecked()->Run(context).ToLocalChecked();
+    v8::Local<v8::String> clean =
+        v8::String::NewFromUtf8(isolate, JS_CODE_CLEAN_TEMP_RESULT.c_str()).ToLocalChecked();
+    v8::Script::Compile(context, clean).ToLocalChecked()->Run(context).ToLocalChecked();
+    benchmark::DoNotOptimize(listener->Call(context, v8::Undefined(isolate), 1, &event));
+  }
+  if (page.renderer.Eval(page.frame, "received > 0").text != "true") {
+    state.SkipWithError("the listener was not called");
   }
 }
 
-BENCHMARK(BM_RawEvalScriptMessage);
-BENCHMARK(BM_PageEvalScript);
-BENCHMARK(BM_CallListenerDirectly);
+// Round trips drift with the load of the machine: many short runs, shuffled together.
+BENCHMARK(BM_RawEvalScriptMessage)->MinTime(0.05)->Repetitions(30);
+BENCHMARK(BM_PageEvalScript)->MinTime(0.05)->Repetitions(30);
+BENCHMARK(BM_EvaluateDeliveryScript);
 BENCHMARK(BM_DeliverEventToListener);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  using ktfoundation::bench::Goal;
+  ThePage();
   const int result = ktfoundation::bench::RunWithRatios(
       argc, argv,
-      {{"BM_PageEvalScript", "BM_RawEvalScriptMessage"},
-       {"BM_DeliverEventToListener", "BM_CallListenerDirectly"}});
+      {{"BM_PageEvalScript", "BM_RawEvalScriptMessage", Goal::RatioAtMost(1.05)},
+       {"BM_DeliverEventToListener", "BM_EvaluateDeliveryScript", Goal::RatioAtMost(1.2)}});
   [pool release];
   return result;
 }

@@ -1,19 +1,15 @@
 // A host request through the server proxy against the same Distributed Objects message sent
-// straight to the host's root proxy, both to a real host process. After the runs, the ratio
-// (proxy / raw); the proxy's own work, a Cocoa pool and the exception guard around the message,
-// should stay within a few per cent of the round trip.
+// straight to the host's root proxy, both to a real host process. The proxy's own work, a Cocoa
+// pool and the exception guard around the message, should stay within a few per cent of the
+// round trip.
 #import <Foundation/Foundation.h>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "fixtures/test_host/TestHost.h"
 #include "fixtures/test_host/host_root_proxy.h"
+#include "foundation/ratio_reporter.h"
 #include "mac/src/IPCManager.h"
 #include "mac/src/TAVHtmlEngineIpcServerProtocol.h"
 
@@ -62,51 +58,17 @@ void BM_ServerProxy(benchmark::State& state) {
 }
 
 // A round trip's time drifts with the load of the machine: many short runs of the two, shuffled
-// together (see main), and their medians compared.
-BENCHMARK(BM_RawMessage)->MinTime(0.05)->Repetitions(30)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ServerProxy)->MinTime(0.05)->Repetitions(30)->ReportAggregatesOnly(true);
-
-// Prints as the console does and keeps the medians for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-          !run.error_occurred) {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatio() const {
-    auto proxy = times_.find("BM_ServerProxy");
-    auto raw = times_.find("BM_RawMessage");
-    if (proxy == times_.end() || raw == times_.end() || raw->second <= 0) return;
-    std::printf("\nratio of medians (server proxy / raw message): %.3fx\n",
-                proxy->second / raw->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// together, and their medians compared.
+BENCHMARK(BM_RawMessage)->MinTime(0.05)->Repetitions(30);
+BENCHMARK(BM_ServerProxy)->MinTime(0.05)->Repetitions(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);  // a later flag of the caller's still wins
-  argc = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
+  const int result = ktfoundation::bench::RunWithRatios(
+      argc, argv,
+      {{"BM_ServerProxy", "BM_RawMessage", ktfoundation::bench::Goal::RatioAtMost(1.05)}});
   [pool release];
-  return 0;
+  return result;
 }

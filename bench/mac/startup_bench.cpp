@@ -1,7 +1,8 @@
 // The executable's start-up as a render process, from its launch to its first ready script
-// context (host link, log file, extension script, bridge object), against the CEF layer's tiny
-// test sub-process doing the same with nothing of its own: the difference is the engine's cost.
-// The executable writes its log file into a private home folder, never the real one.
+// context (host link, log file, extension script, bridge object), against a minimal render
+// process on the same layer that also starts Foundation and looks up the host: the difference is
+// what the engine adds. The executable writes its log file into a private home folder, never the
+// real one.
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,11 +44,11 @@ void StartToFirstContext(benchmark::State& state, const LaunchOptions& options, 
   }
 }
 
-void BM_TestRendererStartUp(benchmark::State& state) {
+void BM_MinimalStartUp(benchmark::State& state) {
   LaunchOptions options;
-  options.executable = TAV_CEF_TEST_RENDERER;
-  options.arguments = {"--type=renderer"};
-  StartToFirstContext(state, options, "typeof test === 'object'");
+  options.executable = TAV_MINIMAL_RENDERER;
+  options.arguments = {"--type=renderer", Switch("params_serverid", Host().Name())};
+  StartToFirstContext(state, options, "typeof Object === 'function'");
 }
 
 void BM_HelperStartUp(benchmark::State& state) {
@@ -72,7 +73,7 @@ void BM_HelperStartUp(benchmark::State& state) {
                       "typeof __zemra_tav__ === 'object' && typeof tav === 'object'");
 }
 
-BENCHMARK(BM_TestRendererStartUp)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalStartUp)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HelperStartUp)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
     if (!g_privateHome) std::fprintf(stderr, "start-up bench: %s\n", failed.c_str());
   }
   const int result = ktfoundation::bench::RunWithRatios(
-      argc, argv, {{"BM_HelperStartUp/real_time", "BM_TestRendererStartUp/real_time"}});
+      argc, argv,
+      {{"BM_HelperStartUp/real_time", "BM_MinimalStartUp/real_time",
+        ktfoundation::bench::Goal::AddsLessThanMs(5)}});
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   return result;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/base/KTOutOfMemory.h"
 
@@ -37,7 +38,18 @@ void* KTMalloc::Realloc(void* block, size_t size) {
 
 void* KTMalloc::TryAllocate(size_t size) { return Refused(size) ? nullptr : malloc(size); }
 
-void* KTMalloc::TryZeroed(size_t size) { return Refused(size) ? nullptr : calloc(size, 1); }
+// calloc passes by the heap's per-thread cache of small blocks, which malloc serves first: a
+// small block is taken from malloc and cleared here, a large one from calloc, whose fresh pages
+// are clear already.
+constexpr size_t kClearedByCalloc = 64 * 1024;
+
+void* KTMalloc::TryZeroed(size_t size) {
+  if (Refused(size)) return nullptr;
+  if (size >= kClearedByCalloc) return calloc(size, 1);
+  void* block = malloc(size);
+  if (block != nullptr) memset(block, 0, size);
+  return block;
+}
 
 void* KTMalloc::TryAligned(size_t alignment, size_t size) {
   void* block = nullptr;

@@ -61,6 +61,17 @@ IKTMutableList* MutableList::Add(int32_t count, IKTType** elements) {
   return this;
 }
 
+void MutableList::AddOwned(IKTType* item) {
+  KTAssert::CheckNotNull(item);
+  try {
+    EnsureCapacity(1, count_);
+  } catch (...) {
+    item->Release();
+    throw;
+  }
+  items_[count_++] = item;
+}
+
 IKTMutableList* MutableList::Insert(int32_t index, IKTType* item) {
   KTAssert::CheckIndex(index, static_cast<long>(count_) + 1);
   KTAssert::CheckNotNull(item);

@@ -22,6 +22,9 @@ class MutableList : public IKTMutableList {
   using IKTMutableList::Remove;
 
   int32_t Capacity() const { return capacity_; }
+  // Appends an element whose reference the caller hands over: for builders of new lists, which
+  // would otherwise retain what they made and release it at once.
+  void AddOwned(IKTType* item);
 
  protected:
   ~MutableList() override;

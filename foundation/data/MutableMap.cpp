@@ -8,6 +8,8 @@ IKTMutableMap* MutableMap::Add(IKTType* key, IKTType* value) {
   return this;
 }
 
+void MutableMap::AddOwned(IKTType* key, IKTType* value) { table_.AddOwned(key, value); }
+
 IKTMutableMap* MutableMap::Replace(IKTType* key, IKTType* value) {
   table_.Replace(key, value);
   return this;

@@ -22,6 +22,10 @@ class MutableMap : public IKTMutableMap {
   IKTMutableMap* Clear() override;
 
   const impl::HashMap& Table() const { return table_; }
+  // Add, with the value's reference handed over by the caller: kept, or released when the key
+  // is present already (or cannot be stored). For builders of new maps, which would otherwise
+  // retain what they made and release it at once.
+  void AddOwned(IKTType* key, IKTType* value);
 
  private:
   impl::HashMap table_;

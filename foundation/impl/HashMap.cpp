@@ -70,21 +70,36 @@ data::IKTMap::Pair HashMap::EntryIter::Next() {
   return pair;
 }
 
-HashMap::HashMap(int32_t capacity) : count_(0), buckets_(nullptr), mask_(0), threshold_(0) {
+HashMap::HashMap(int32_t capacity)
+    : count_(0),
+      buckets_(inlineBuckets_),
+      mask_(kInlineBuckets - 1),
+      threshold_(ThresholdFor(kInlineBuckets)),
+      freeRecords_(nullptr),
+      blocks_(nullptr),
+      records_(0),
+      inlineBuckets_() {
   const int32_t buckets = MinCapacity(capacity);
+  if (buckets == kInlineBuckets) return;
   buckets_ = NewBuckets(buckets);
   mask_ = buckets - 1;
   threshold_ = ThresholdFor(buckets);
 }
 
 HashMap::~HashMap() noexcept(false) {
+  std::exception_ptr failure;
   try {
     DestructAll();
   } catch (...) {
-    KTMalloc::Free(buckets_);
-    throw;
+    failure = std::current_exception();
   }
-  KTMalloc::Free(buckets_);
+  if (buckets_ != inlineBuckets_) KTMalloc::Free(buckets_);
+  while (blocks_ != nullptr) {
+    Block* next = blocks_->next;
+    KTMalloc::Free(blocks_);
+    blocks_ = next;
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 int32_t HashMap::MinCapacity(int32_t capacity) {
@@ -106,7 +121,7 @@ uint32_t HashMap::HashKey(IKTType* key) {
 HashMap::Entry* HashMap::FindEntry(uint32_t hash, IKTType* key) {
   for (Entry* entry = buckets_[hash & static_cast<uint32_t>(mask_)]; entry != nullptr;
        entry = entry->next) {
-    if (key->Equals(entry->key)) return entry;
+    if (entry->hash == hash && key->Equals(entry->key)) return entry;
   }
   return nullptr;
 }
@@ -140,7 +155,24 @@ bool HashMap::Add(IKTType* key, IKTType* value) {
   CheckStorable(key, value);
   const uint32_t hash = HashKey(key);
   if (FindEntry(hash, key) != nullptr) return false;
-  CreateEntry(hash, key, value);
+  CreateEntry(hash, key, value, false);
+  return true;
+}
+
+bool HashMap::AddOwned(IKTType* key, IKTType* value) {
+  uint32_t hash;
+  try {
+    CheckStorable(key, value);
+    hash = HashKey(key);
+    if (FindEntry(hash, key) != nullptr) {
+      value->Release();
+      return false;
+    }
+  } catch (...) {
+    IKTType::Release(value);
+    throw;
+  }
+  CreateEntry(hash, key, value, true);
   return true;
 }
 
@@ -151,7 +183,7 @@ void HashMap::Set(IKTType* key, IKTType* value) {
   if (entry != nullptr) {
     entry->SetValue(value);
   } else {
-    CreateEntry(hash, key, value);
+    CreateEntry(hash, key, value, false);
   }
 }
 
@@ -163,9 +195,10 @@ void HashMap::Replace(IKTType* key, IKTType* value) {
 
 void HashMap::Remove(IKTType* key) {
   if (key == nullptr) return;
-  Entry** link = &buckets_[HashKey(key) & static_cast<uint32_t>(mask_)];
+  const uint32_t hash = HashKey(key);
+  Entry** link = &buckets_[hash & static_cast<uint32_t>(mask_)];
   for (Entry* entry = *link; entry != nullptr; link = &entry->next, entry = *link) {
-    if (key->Equals(entry->key)) {
+    if (entry->hash == hash && key->Equals(entry->key)) {
       *link = entry->next;
       --count_;
       DestructEntry(entry);
@@ -176,18 +209,27 @@ void HashMap::Remove(IKTType* key) {
 
 void HashMap::Clear() { DestructAll(); }
 
-void HashMap::CreateEntry(uint32_t hash, IKTType* key, IKTType* value) {
+void HashMap::CreateEntry(uint32_t hash, IKTType* key, IKTType* value, bool owned) {
   // Everything that can fail comes before the table changes, so a failure leaves it as it was
   // (its bucket count included); the order of the entries is the same as growing first.
-  Entry* entry = static_cast<Entry*>(KTMalloc::Malloc(sizeof(Entry)));
+  Entry* entry;
+  try {
+    entry = NewRecord();
+  } catch (...) {
+    if (owned) value->Release();
+    throw;
+  }
   util::IKTCloning* cloning = AsCloning(key);
   try {
     entry->key = cloning != nullptr ? cloning->Copy().Detach() : key->Retain();
   } catch (...) {
-    KTMalloc::Free(entry);
+    entry->next = freeRecords_;
+    freeRecords_ = entry;
+    if (owned) value->Release();
     throw;
   }
-  entry->value = value->Retain();
+  entry->value = owned ? value : value->Retain();
+  entry->hash = hash;
   if (count_ >= threshold_ && BucketCount() < kMaxBuckets) {
     try {
       Rehash(2 * BucketCount());
@@ -208,16 +250,38 @@ void HashMap::Rehash(int32_t buckets) {
   for (int32_t bucket = 0; bucket <= mask_; ++bucket) {
     for (Entry* entry = buckets_[bucket]; entry != nullptr;) {
       Entry* next = entry->next;
-      Entry** head = &table[HashKey(entry->key) & mask];
+      Entry** head = &table[entry->hash & mask];
       entry->next = *head;
       *head = entry;
       entry = next;
     }
   }
-  KTMalloc::Free(buckets_);
+  if (buckets_ != inlineBuckets_) KTMalloc::Free(buckets_);
   buckets_ = table;
   mask_ = buckets - 1;
   threshold_ = ThresholdFor(buckets);
+}
+
+HashMap::Entry* HashMap::NewRecord() {
+  if (freeRecords_ != nullptr) {
+    Entry* record = freeRecords_;
+    freeRecords_ = record->next;
+    return record;
+  }
+  if (records_ < kInlineRecords) return &inlineRecords_[records_++];
+  // As many records as there are already: the table doubles as often as its records do.
+  const int32_t count = records_ < INT32_MAX / 2 ? records_ : 1;
+  Block* block = static_cast<Block*>(
+      KTMalloc::Malloc(sizeof(Block) + static_cast<size_t>(count) * sizeof(Entry)));
+  block->next = blocks_;
+  blocks_ = block;
+  Entry* records = reinterpret_cast<Entry*>(block + 1);
+  for (int32_t i = count - 1; i > 0; --i) {
+    records[i].next = freeRecords_;
+    freeRecords_ = &records[i];
+  }
+  records_ += count;
+  return &records[0];
 }
 
 void HashMap::DestructEntry(Entry* entry) {
@@ -232,7 +296,8 @@ void HashMap::DestructEntry(Entry* entry) {
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
-  KTMalloc::Free(entry);
+  entry->next = freeRecords_;
+  freeRecords_ = entry;
   if (failure) std::rethrow_exception(failure);
 }
 

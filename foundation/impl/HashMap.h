@@ -16,12 +16,17 @@ namespace impl {
 //
 // Storing operations (Add, Set, Replace) raise KTNullPtr for a null key or value; lookups and
 // Remove treat a null key as absent.
+//
+// The first 8 buckets and the 6 entry records they hold before the first rehash live inside the
+// table, so that a small map costs no allocation of its own; later records come in blocks as
+// large as all records so far, and a removed entry's record is kept for the next one.
 class HashMap {
  public:
   struct Entry {
     Entry* next;
     IKTType* key;    // held
     IKTType* value;  // held
+    uint32_t hash;   // HashKey of the key, so that only keys of the same hash are compared
     // Takes a reference to the new value before it gives up the old one, so setting the value
     // the entry holds already keeps it alive.
     void SetValue(IKTType* newValue);
@@ -62,8 +67,20 @@ class HashMap {
   bool ContainsValue(IKTType* value);
   // Autoreleased.
   data::IKTMap::Iterator* EntryIterator();
+  // Calls visit(key, value) for every entry in the iterator's order, without making one.
+  template <typename Visit>
+  void ForEachEntry(Visit visit) const {
+    for (int32_t bucket = 0; bucket <= mask_; ++bucket) {
+      for (const Entry* entry = buckets_[bucket]; entry != nullptr; entry = entry->next) {
+        visit(entry->key, entry->value);
+      }
+    }
+  }
   // Inserts when the key is absent and answers true; a present key keeps its value.
   bool Add(IKTType* key, IKTType* value);
+  // Add, the caller handing over its reference to the value: the table keeps it, or releases it
+  // when the key is present or the value cannot be stored.
+  bool AddOwned(IKTType* key, IKTType* value);
   // Inserts, or replaces the value of a present key.
   void Set(IKTType* key, IKTType* value);
   // Replaces the value of a present key; nothing when absent.
@@ -73,10 +90,19 @@ class HashMap {
   void Clear();
 
  private:
-  void CreateEntry(uint32_t hash, IKTType* key, IKTType* value);
+  static constexpr int32_t kInlineBuckets = 8;
+  static constexpr int32_t kInlineRecords = 6;  // the threshold of the inline buckets
+  struct Block {
+    Block* next;
+  };
+
+  // With `owned`, the value's reference is the caller's, handed over (released on failure).
+  void CreateEntry(uint32_t hash, IKTType* key, IKTType* value, bool owned);
   void Rehash(int32_t buckets);
-  // Releases the value, then the key, and frees the record.
-  static void DestructEntry(Entry* entry);
+  // A record for a new entry: a kept one, an inline one, or one of a new block.
+  Entry* NewRecord();
+  // Releases the value, then the key, and keeps the record.
+  void DestructEntry(Entry* entry);
   void DestructAll();
   static void CheckStorable(IKTType* key, IKTType* value);
 
@@ -84,6 +110,11 @@ class HashMap {
   Entry** buckets_;
   int32_t mask_;
   int32_t threshold_;
+  Entry* freeRecords_;  // linked through next
+  Block* blocks_;
+  int32_t records_;  // made so far, inline ones included
+  Entry* inlineBuckets_[kInlineBuckets];
+  Entry inlineRecords_[kInlineRecords];
 };
 
 }  // namespace impl

@@ -12,6 +12,7 @@
 #include "foundation/data/UTF16String.h"
 #include "foundation/impl/string_functions.h"
 #include "foundation/util/IKTEncoding.h"
+#include "foundation/util/UTF8.h"
 
 namespace ktfoundation {
 namespace impl {
@@ -23,6 +24,10 @@ namespace {
 // Units of room for a string header in front of the units of a heap block.
 constexpr int32_t kHeaderUnits = data::UTF16Base::kHeaderSize / sizeof(uint16_t);
 
+// UTF-8 never gives more units than bytes; up to this many bytes, a decoding takes that much
+// room at once instead of counting the units first (the finished string gives back what is
+// left over).
+constexpr size_t kUTF8RoomWithoutCount = 1 << 20;
 }  // namespace
 
 UTF16Builder::UTF16Builder(int32_t capacity)
@@ -88,16 +93,20 @@ void UTF16Builder::AppendAscii(const char* bytes, size_t count) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
   size_t written = 0;
   for (size_t i = 0; i < count;) {
-    const size_t sequence = in[i] < 0x80 ? 0 : KTUTF8SequenceLength(in + i, count - i);
-    if (sequence == 0) {
+    uint32_t point = 0;
+    const int sequence = in[i] < 0x80 ? 1 : util::UTF8::Sequence(in + i, count - i, point);
+    if (sequence <= 1) {
       out[written++] = in[i++];
       continue;
     }
-    size_t decoded = 0;
     // Never more units than bytes: a 4-byte sequence gives a surrogate pair.
-    util::IKTEncoding::UTF8()->Decode(in + i, sequence, out + written, 2, decoded);
-    written += decoded;
-    i += sequence;
+    if (point >= 0x10000) {
+      out[written++] = static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10));
+      out[written++] = static_cast<uint16_t>(0xDC00 + (point & 0x3FF));
+    } else {
+      out[written++] = static_cast<uint16_t>(point);
+    }
+    i += static_cast<size_t>(sequence);
   }
   length_ = start + static_cast<int32_t>(written);
 }
@@ -106,7 +115,9 @@ void UTF16Builder::Append(const char* bytes, size_t count, util::IKTEncoding* en
   KTAssert::CheckBlock(bytes, count);
   KTAssert::CheckNotNull(encoding);
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
-  const size_t units = encoding->DecodePreflight(in, count);
+  const size_t units = encoding == util::IKTEncoding::UTF8() && count <= kUTF8RoomWithoutCount
+                           ? count
+                           : encoding->DecodePreflight(in, count);
   if (units > static_cast<size_t>(INT32_MAX)) base::KTOutOfMemory::Throw();
   const int32_t start = length_;
   uint16_t* room = Open(length_, static_cast<int64_t>(units));

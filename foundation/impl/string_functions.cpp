@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "foundation/util/UTF8.h"
+
 namespace ktfoundation {
 namespace impl {
 
@@ -27,30 +29,9 @@ void KTStrToUpper_np(uint16_t* units, int32_t n) {
 }
 
 size_t KTUTF8SequenceLength(const unsigned char* bytes, size_t available) {
-  const unsigned char lead = bytes[0];
-  size_t trailing;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trailing = 3;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (available < trailing + 1) return 0;
-  for (size_t i = 1; i <= trailing; ++i) {
-    const unsigned char min = i == 1 ? low : 0x80;
-    const unsigned char max = i == 1 ? high : 0xBF;
-    if (bytes[i] < min || bytes[i] > max) return 0;
-  }
-  return trailing + 1;
+  uint32_t point;
+  const int length = util::UTF8::Sequence(bytes, available, point);
+  return length > 1 ? static_cast<size_t>(length) : 0;
 }
 
 }  // namespace impl

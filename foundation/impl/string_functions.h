@@ -16,8 +16,8 @@ void KTStrToLower_np(uint16_t* units, int32_t n);
 void KTStrToUpper_np(uint16_t* units, int32_t n);
 
 // The length of the well-formed UTF-8 sequence of more than one byte at `bytes` (of which
-// `available` may be read), 0 when there is none there. A sequence read from NUL-terminated text
-// never reaches past the NUL.
+// `available` may be read), 0 when there is none there, by the decoder's rule
+// (util::UTF8::Sequence). A sequence read from NUL-terminated text never reaches past the NUL.
 size_t KTUTF8SequenceLength(const unsigned char* bytes, size_t available);
 
 }  // namespace impl

@@ -1,11 +1,7 @@
-// JSON text to foundation values, through RapidJSON's document tree.
+// JSON text to foundation values, built straight from RapidJSON's reader.
 #pragma once
 
-#include <rapidjson/document.h>
-
-#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "foundation/base/KTRef.h"
 #include "foundation/data/IKTString.h"
@@ -15,8 +11,8 @@ namespace util {
 
 class JSONParser {
  public:
-  // The deepest nesting of arrays and objects that is read; the tree is converted (and written)
-  // by recursion, which this bounds.
+  // The deepest nesting of arrays and objects that is read; the written side bounds its
+  // recursion by it too.
   static constexpr int32_t kMaxDepth = 512;
 
   // Keeps the text's Copy().
@@ -26,21 +22,7 @@ class JSONParser {
   // JSON value.
   IKTType* Parse();
 
-  // Reads UTF-8 text into the document the one way the bridge reads JSON: standard JSON only, one
-  // value with nothing but JSON white space around it, NUL bytes taken as text (so they fail),
-  // arrays and objects nested at most `maxDepth` deep, without recursion. Answers whether it
-  // worked.
-  static bool Read(rapidjson::Document& document, const char* text, size_t length,
-                   int32_t maxDepth);
-  // The UTF-8 form of the whole string, NUL units included.
-  static void UTF8Of(data::IKTString* string, std::string& out);
-
  private:
-  base::KTRef<IKTType> DoParse(const rapidjson::Value& value);
-  base::KTRef<IKTType> ParseObject(const rapidjson::Value& value);
-  base::KTRef<IKTType> ParseArray(const rapidjson::Value& value);
-  base::KTRef<IKTType> ParseNumber(const rapidjson::Value& value);
-
   base::KTRef<data::IKTString> text_;
 };
 

@@ -1,12 +1,11 @@
-// Foundation lists and maps to compact JSON text, through a RapidJSON document.
+// Foundation lists and maps to compact JSON text, written straight into a UTF-16 builder.
 #pragma once
 
-#include <rapidjson/document.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "foundation/base/IKTType.h"
+#include "foundation/impl/UTF16Builder.h"
 
 namespace ktfoundation {
 namespace data {
@@ -17,8 +16,10 @@ class IKTString;
 }  // namespace data
 namespace util {
 
-// One use: ToString fills the output document and writes it. Every value of the tree is built in
-// the document's pool and moved, never copied, into its parent.
+// One use: ToString writes the tree and hands over the text. Members come in the order the
+// map's iteration gives, strings are escaped as JSON needs (quotation mark, reverse solidus,
+// control characters, and a surrogate that is half of no pair as a \u escape); every other unit
+// is written as it is.
 class JSONWriter {
  public:
   JSONWriter();
@@ -28,25 +29,41 @@ class JSONWriter {
   // The JSON text of a list or map, autoreleased.
   data::IKTString* ToString(IKTType* root);
 
+  // For the writer of the JSON held in strings.
+  void Put(uint16_t unit) { *Room(1) = unit; }
+  void PutAscii(const char* text, size_t length);
+  void PutString(const uint16_t* units, size_t length);
+  void PutBool(bool value) { value ? PutAscii("true", 4) : PutAscii("false", 5); }
+  void PutNull() { PutAscii("null", 4); }
+  void PutInt64(int64_t value);
+  void PutUint64(uint64_t value);
+  // The shortest text that reads back to the same double; null for NaN and the infinities,
+  // which JSON has no text for.
+  void PutDouble(double value);
+  int32_t Length() const { return length_; }
+  void CutTo(int32_t length) { length_ = length; }
+
  private:
   class Level;
 
-  // Each writes the object into the parent: appended to an array, as the parent itself when it is
-  // null, or under the key in an object.
-  void Serialize(IKTType* object, rapidjson::Value& parent, data::IKTString* key);
-  void SerializeString(data::IKTString* string, rapidjson::Value& parent, data::IKTString* key);
-  void SerializeNumber(data::IKTNumber* number, rapidjson::Value& parent, data::IKTString* key);
-  void SerializeArray(data::IKTList* list, rapidjson::Value& parent, data::IKTString* key);
-  void SerializeMap(data::IKTMap* map, rapidjson::Value& parent, data::IKTString* key);
-  // Moves the value (which lives in the document's pool) into the parent; nothing for an object
-  // parent without a key.
-  void AttachValueToParent(rapidjson::Value& value, rapidjson::Value& parent, data::IKTString* key);
-  // A string value in the document's pool holding the UTF-8 text of `text_`.
-  rapidjson::Value TextValue();
+  void Serialize(IKTType* object);
+  void SerializeString(data::IKTString* string);
+  void SerializeNumber(data::IKTNumber* number);
+  void SerializeArray(data::IKTList* list);
+  void SerializeMap(data::IKTMap* map);
+  // Room for n more units at the end, which then count as written; growing doubles the room, so
+  // that long texts are not copied over and over.
+  uint16_t* Room(size_t n) {
+    if (static_cast<int64_t>(out_.Capacity()) - length_ < static_cast<int64_t>(n)) Grow(n);
+    uint16_t* room = out_.Units() + length_;
+    length_ += static_cast<int32_t>(n);
+    return room;
+  }
+  void Grow(size_t n);
 
-  rapidjson::Document document_;
-  // The UTF-8 form of the string being written.
-  std::string text_;
+  // The text is written into the builder's room past its length, which it takes at the end.
+  impl::UTF16Builder out_;
+  int32_t length_;
   // The arrays and objects open around the value being written.
   int32_t depth_;
 };

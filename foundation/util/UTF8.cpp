@@ -1,5 +1,7 @@
 #include "foundation/util/UTF8.h"
 
+#include <cstring>
+
 #include "foundation/impl/KTLiteralCache.h"
 
 namespace ktfoundation {
@@ -10,6 +12,44 @@ constexpr uint16_t kReplacement = 0xFFFD;
 
 bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Text is mostly ASCII: runs of it are taken eight at a time.
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kUnitHighBits = 0xFF80FF80FF80FF80ULL;
+
+// The ASCII bytes at the start of a block of `count`, widened into `output` (which has room).
+size_t WidenASCII(const unsigned char* bytes, size_t count, uint16_t* output) {
+  size_t done = 0;
+  while (count - done >= 8) {
+    uint64_t block;
+    memcpy(&block, bytes + done, 8);
+    if ((block & kHighBits) != 0) break;
+    for (size_t i = 0; i < 8; ++i) output[done + i] = bytes[done + i];
+    done += 8;
+  }
+  while (done < count && bytes[done] < 0x80) {
+    output[done] = bytes[done];
+    ++done;
+  }
+  return done;
+}
+
+// The ASCII units at the start of a block of `count`, narrowed into `output` (which has room).
+size_t NarrowASCII(const uint16_t* units, size_t count, unsigned char* output) {
+  size_t done = 0;
+  while (count - done >= 4) {
+    uint64_t block;
+    memcpy(&block, units + done, 8);
+    if ((block & kUnitHighBits) != 0) break;
+    for (size_t i = 0; i < 4; ++i) output[done + i] = static_cast<unsigned char>(units[done + i]);
+    done += 4;
+  }
+  while (done < count && units[done] < 0x80) {
+    output[done] = static_cast<unsigned char>(units[done]);
+    ++done;
+  }
+  return done;
+}
 }  // namespace
 
 size_t UTF8::Encode(const uint16_t* units, size_t count, unsigned char, unsigned char* output,
@@ -17,6 +57,14 @@ size_t UTF8::Encode(const uint16_t* units, size_t count, unsigned char, unsigned
   size_t consumed = 0;
   size_t written = 0;
   while (consumed < count && written < capacity) {
+    if (output != nullptr && units[consumed] < 0x80) {
+      const size_t room = capacity - written;
+      const size_t ascii = NarrowASCII(
+          units + consumed, count - consumed < room ? count - consumed : room, output + written);
+      consumed += ascii;
+      written += ascii;
+      continue;
+    }
     uint32_t point = units[consumed];
     size_t taken = 1;
     if (IsHighSurrogate(point) && consumed + 1 < count && IsLowSurrogate(units[consumed + 1])) {
@@ -55,68 +103,34 @@ size_t UTF8::Encode(const uint16_t* units, size_t count, unsigned char, unsigned
   return consumed;
 }
 
-// Well-formed sequences as the Unicode standard defines them (its table of well-formed byte
-// sequences): the second byte's range depends on the lead byte, which rules out overlong forms,
-// surrogate values and values above U+10FFFF.
 size_t UTF8::Decode(const unsigned char* bytes, size_t length, uint16_t* output, size_t capacity,
                     size_t& produced) {
   size_t consumed = 0;
   size_t written = 0;
   while (consumed < length && written < capacity) {
-    const unsigned char lead = bytes[consumed];
-    if (lead < 0x80) {
-      if (output != nullptr) output[written] = lead;
-      ++written;
-      ++consumed;
-      continue;
-    }
-    size_t trailing;
-    uint32_t point;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      trailing = 1;
-      point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      trailing = 2;
-      point = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      trailing = 3;
-      point = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      // A stray continuation byte or a byte that never starts a sequence.
-      if (output != nullptr) output[written] = kReplacement;
-      ++written;
-      ++consumed;
-      continue;
-    }
-    size_t valid = 1;  // bytes of the sequence that are well-formed so far
-    bool broken = false;
-    while (valid <= trailing) {
-      if (consumed + valid >= length) break;
-      const unsigned char next = bytes[consumed + valid];
-      const unsigned char min = valid == 1 ? low : 0x80;
-      const unsigned char max = valid == 1 ? high : 0xBF;
-      if (next < min || next > max) {
-        broken = true;
-        break;
+    if (bytes[consumed] < 0x80) {
+      if (output == nullptr) {
+        ++written;
+        ++consumed;
+        continue;
       }
-      point = (point << 6) | (next & 0x3F);
-      ++valid;
-    }
-    if (broken) {
-      // The well-formed start of the sequence stands for one replacement; the offending byte
-      // begins the next sequence.
-      if (output != nullptr) output[written] = kReplacement;
-      ++written;
-      consumed += valid;
+      const size_t room = capacity - written;
+      const size_t ascii = WidenASCII(
+          bytes + consumed, length - consumed < room ? length - consumed : room, output + written);
+      consumed += ascii;
+      written += ascii;
       continue;
     }
-    if (valid <= trailing) break;  // incomplete at the end of the input: left unconsumed
+    uint32_t point = 0;
+    const int sequence = Sequence(bytes + consumed, length - consumed, point);
+    if (sequence == 0) break;  // incomplete at the end of the input: left unconsumed
+    if (sequence < 0) {
+      // The invalid part stands for one replacement; the byte after it begins the next sequence.
+      if (output != nullptr) output[written] = kReplacement;
+      ++written;
+      consumed += static_cast<size_t>(-sequence);
+      continue;
+    }
     if (point >= 0x10000) {
       if (capacity - written < 2) break;
       if (output != nullptr) {
@@ -128,7 +142,7 @@ size_t UTF8::Decode(const unsigned char* bytes, size_t length, uint16_t* output,
       if (output != nullptr) output[written] = static_cast<uint16_t>(point);
       ++written;
     }
-    consumed += trailing + 1;
+    consumed += static_cast<size_t>(sequence);
   }
   produced = written;
   return consumed;

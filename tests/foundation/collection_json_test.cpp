@@ -132,6 +132,12 @@ TEST_F(JsonTest, ParsedValuesByKind) {
       {"\"\\u00e9\\ud83d\\ude00\"", "\"\\u00e9\\ud83d\\ude00\""},
       {"\"\xc3\xa9\"", "\"\\u00e9\""},
       {"\"a\\u0000b\"", "\"a\\u0000b\""},
+      // Escaped surrogates that are half of no pair are the units they name.
+      {"\"\\ud83d\"", "\"\\ud83d\""},
+      {"[\"\\uDE00x\\uD83D\", \"\\ud83d\\u0041\", \"\\ud83d\\ud83d\\ude00\"]",
+       "[\"\\ude00x\\ud83d\",\"\\ud83dA\",\"\\ud83d\\ud83d\\ude00\"]"},
+      // An escaped reverse solidus before "uD800" is no escape of a surrogate.
+      {"[\"\\ud800\",\"\\\\uD800\"]", "[\"\\ud800\",\"\\uD800\"]"},
       {"{\"a\":1,\"a\":2}", "{a:Int(1)}"},
       {"{\"major\":8,\"minor\":0,\"micro\":0}", "{minor:Int(0),micro:Int(0),major:Int(8)}"},
       {"[[[]],{\"k\":[{}]}]", "[[[]],{k:[{}]}]"},
@@ -144,12 +150,42 @@ TEST_F(JsonTest, ParsedValuesByKind) {
 TEST_F(JsonTest, ParseErrors) {
   EXPECT_EQ(IllegalArgumentOf([] { KTJson::Parse(nullptr); }), "Empty JSON string");
   using namespace std::string_literals;
-  // The last ones hold NUL characters, which end neither the text nor the error.
+  // The last ones hold NUL characters, which end neither the text nor the error; a byte-order
+  // mark is no JSON white space, at the start or anywhere else.
   const std::vector<std::string> bad = {
-      "",         " ",     "{} {}",       "[1,]",      "{\"a\":1,}", "[1] x", "NaN",
-      "Infinity", "-Inf",  "// c\n1",     "/* c */1",  "'a'",        "[1",    "01",
-      "1.",       "+1",    ".5",          "\"\\x\"",   "\"a\nb\"",   "\f1",   "tru",
-      "nul",      "{a:1}", "\"\\ud83d\"", "[1]\0[2]"s, "\0"s,        "1\0"s,
+      "",
+      " ",
+      "{} {}",
+      "[1,]",
+      "{\"a\":1,}",
+      "[1] x",
+      "NaN",
+      "-Inf",
+      "// c\n1",
+      "/* c */1",
+      "'a'",
+      "[1",
+      "01",
+      "1.",
+      "+1",
+      ".5",
+      "\"\\x\"",
+      "\"a\nb\"",
+      "\f1",
+      "tru",
+      "nul",
+      "{a:1}",
+      "\"\\ud83",
+      "\"\\ud83d\\u",
+      "Infinity",
+      "[1]\0[2]"s,
+      "\0"s,
+      "1\0"s,
+      "\xEF\xBB\xBF[1]",
+      "\xEF\xBB\xBF 1",
+      "[1]\xEF\xBB\xBF",
+      "[\xEF\xBB\xBF"
+      "1]",
   };
   for (const std::string& text : bad) {
     EXPECT_EQ(
@@ -221,6 +257,36 @@ TEST_F(JsonTest, WrittenText) {
        "[[[]],{\"k\":[1]}]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(KTJson::ToString(c.root)), c.text) << c.text;
+}
+
+// A surrogate that is half of no pair is written as its escape, which reads back as the unit.
+TEST_F(JsonTest, LoneSurrogatesAreEscapedAndReadBack) {
+  struct Case {
+    std::u16string units;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {u"\xD800", "[\"\\uD800\"]"},
+      {u"\xDFFF", "[\"\\uDFFF\"]"},
+      {u"a\xD83D"
+       u"b",
+       "[\"a\\uD83Db\"]"},
+      {u"\xDE00\xD83D", "[\"\\uDE00\\uD83D\"]"},
+      {u"\xD83D\xD83D\xDE00", "[\"\\uD83D\xF0\x9F\x98\x80\"]"},
+      {u"\xD83D\xDE00\xDE00", "[\"\xF0\x9F\x98\x80\\uDE00\"]"},
+  };
+  for (const Case& c : cases) {
+    IKTString* string = IKTString::String(U(c.units.c_str()), c.units.size());
+    IKTString* written = KTJson::ToString(L(string));
+    EXPECT_EQ(Text(written), c.written);
+    IKTList* read = static_cast<IKTList*>(KTJson::Parse(written));
+    EXPECT_TRUE(read->Get(0)->Equals(string)) << c.written;
+  }
+  // The same inside a string whose text is JSON, and as a map key.
+  EXPECT_EQ(Text(KTJson::ToString(
+                L(Str("[\"\\ud800\"]"), IKTMap::MapWithArgs(IKTString::String(U(u"\xDBFF"), 1),
+                                                            IKTNumber::Int(1), nullptr)))),
+            "[[\"\\uD800\"],{\"\\uDBFF\":1}]");
 }
 
 TEST_F(JsonTest, WriteErrors) {

@@ -7,6 +7,7 @@
 #include "foundation/base/KTIllegalArgument.h"
 #include "foundation/base/KTNullPtr.h"
 #include "foundation/data/IKTString.h"
+#include "foundation/impl/UTF16Builder.h"
 #include "foundation/util/IKTEncoding.h"
 #include "foundation/util/KTURLEncoder.h"
 #include "foundation_test_support.h"
@@ -173,6 +174,69 @@ TEST_F(EncodingTest, DecodeTable) {
     EXPECT_EQ(result.consumed, c.consumed) << c.name;
     EXPECT_EQ(result.units, c.units) << c.name;
   }
+}
+
+// Runs of ASCII go eight bytes (four units) at a time; where a run ends, in or after a block,
+// and where the room ends inside one, the result is what unit by unit gives.
+TEST_F(EncodingTest, Utf8RunsOfAsciiAndTheirEnds) {
+  IKTEncoding* utf8 = IKTEncoding::UTF8();
+  const std::string ascii = "abcdefghijklmnopq";  // 17: two blocks and one more
+  for (size_t run = 0; run <= ascii.size(); ++run) {
+    Bytes bytes(ascii.begin(), ascii.begin() + static_cast<long>(run));
+    bytes.insert(bytes.end(), {0xC3, 0xA9, 'z'});
+    Units units(ascii.begin(), ascii.begin() + static_cast<long>(run));
+    units.insert(units.end(), {0xE9, 'z'});
+    EXPECT_EQ(Decode(utf8, bytes).units, units) << run;
+    EXPECT_EQ(Encode(utf8, units).bytes, bytes) << run;
+    for (size_t room = 0; room <= run; ++room) {
+      const Decoded part = Decode(utf8, bytes, room);
+      EXPECT_EQ(part.consumed, room) << run << " " << room;
+      EXPECT_EQ(part.units, Units(units.begin(), units.begin() + static_cast<long>(room)));
+      const Encoded narrowed = Encode(utf8, units, 0, room);
+      EXPECT_EQ(narrowed.consumed, room) << run << " " << room;
+      EXPECT_EQ(narrowed.bytes, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(room)));
+    }
+  }
+}
+
+// The string builder reads UTF-8 in "%s" text by the decoder's rule: a sequence the decoder takes
+// whole, without a replacement, becomes its units; any other byte stands for itself.
+TEST_F(EncodingTest, BuilderAndDecoderAgreeOnWellFormedUtf8) {
+  IKTEncoding* utf8 = IKTEncoding::UTF8();
+  const unsigned char tails[] = {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+  std::vector<Bytes> sequences;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int second = 0; second <= 0xFF; ++second) {
+      sequences.push_back({static_cast<unsigned char>(lead), static_cast<unsigned char>(second)});
+    }
+    for (unsigned char second : tails) {
+      for (unsigned char third : tails) {
+        const auto l = static_cast<unsigned char>(lead);
+        sequences.push_back({l, second, third});
+        for (unsigned char fourth : tails) sequences.push_back({l, second, third, fourth});
+      }
+    }
+  }
+  size_t wellFormed = 0;
+  for (const Bytes& bytes : sequences) {
+    const Decoded decoded = Decode(utf8, bytes);
+    impl::UTF16BuilderT<8> builder;
+    builder.AppendAscii(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const Units built(builder.Units(), builder.Units() + builder.Length());
+    const std::string shown = testing::PrintToString(bytes);
+    const Units& units = decoded.units;
+    const bool one = (units.size() == 1 && units[0] != 0xFFFD) ||
+                     (units.size() == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF);
+    if (decoded.consumed == bytes.size() && one) {
+      ++wellFormed;
+      EXPECT_EQ(built, units) << shown;  // the whole of it one well-formed sequence
+    } else if (decoded.consumed == 0 || units[0] == 0xFFFD) {
+      ASSERT_FALSE(built.empty()) << shown;
+      EXPECT_EQ(built[0], bytes[0]) << shown;  // no sequence begins at the lead byte
+    }
+  }
+  // The 1920 two-byte ones (C2..DF with 80..BF) and longer ones besides were compared.
+  EXPECT_GT(wellFormed, 30u * 64u);
 }
 
 TEST_F(EncodingTest, PreflightsCountWhatADecodeProduces) {

@@ -1,0 +1,161 @@
+// The one way the JSON bridge reads JSON text: RapidJSON's reader over a string's UTF-16 units,
+// straight into a handler (no document in between).
+#pragma once
+
+#include <rapidjson/reader.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ktfoundation {
+namespace util {
+namespace json {
+
+// UTF-16 in and out, the units of foundation strings. An escaped surrogate that is half of no
+// pair is kept as the unit it names: JSON's grammar allows it and a string can hold it.
+struct Units : rapidjson::UTF16<uint16_t> {
+  template <typename OutputStream>
+  static void Encode(OutputStream& os, unsigned codepoint) {
+    if (codepoint <= 0xFFFF) {
+      os.Put(static_cast<Ch>(codepoint));
+      return;
+    }
+    const unsigned offset = codepoint - 0x10000;
+    os.Put(static_cast<Ch>(0xD800 | (offset >> 10)));
+    os.Put(static_cast<Ch>(0xDC00 | (offset & 0x3FF)));
+  }
+};
+
+// The nearest double to a number's text (ASCII, as the reader checked it); false when it lies
+// beyond the largest double.
+bool NearestDouble(const char* text, size_t length, double& value);
+
+// Hands the reader's events to the handler and fails the read when arrays and objects nest
+// deeper than allowed. Numbers come as their text, checked by the reader but converted here:
+// RapidJSON's own exact conversion reads outside its table of powers for some texts (a long
+// significand with a large negative exponent) and ends the process.
+template <typename Handler>
+class DepthBound {
+ public:
+  typedef uint16_t Ch;
+
+  DepthBound(Handler& handler, int32_t maxDepth) : handler_(handler), left_(maxDepth) {}
+
+  // As the reader hands numbers over itself: integers that fit 32 or 64 bits as such, everything
+  // else as the nearest double.
+  bool Number(const Ch* units, size_t length) {
+    char text[kLongestNumber];
+    if (length >= sizeof text) return LongNumber(units, length);
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(units[i]);
+    return Number(text, length);
+  }
+
+  bool Null() { return handler_.Null(); }
+  bool Bool(bool b) { return handler_.Bool(b); }
+  bool Int(int i) { return handler_.Int(i); }
+  bool Uint(unsigned u) { return handler_.Uint(u); }
+  bool Int64(int64_t i) { return handler_.Int64(i); }
+  bool Uint64(uint64_t u) { return handler_.Uint64(u); }
+  bool Double(double d) { return handler_.Double(d); }
+  bool RawNumber(const Ch* units, rapidjson::SizeType length, bool) {
+    return Number(units, length);
+  }
+  bool String(const Ch* text, rapidjson::SizeType length, bool) {
+    return handler_.String(text, length);
+  }
+  bool Key(const Ch* text, rapidjson::SizeType length, bool) { return handler_.Key(text, length); }
+  bool StartObject() { return --left_ >= 0 && handler_.StartObject(); }
+  bool EndObject(rapidjson::SizeType) {
+    ++left_;
+    return handler_.EndObject();
+  }
+  bool StartArray() { return --left_ >= 0 && handler_.StartArray(); }
+  bool EndArray(rapidjson::SizeType) {
+    ++left_;
+    return handler_.EndArray();
+  }
+
+ private:
+  // Longer number texts are rare and go through the heap.
+  static constexpr size_t kLongestNumber = 64;
+
+  bool LongNumber(const Ch* units, size_t length) {
+    const std::string text(units, units + length);
+    return Number(text.data(), length);
+  }
+
+  bool Number(const char* text, size_t length) {
+    const bool minus = length > 0 && text[0] == '-';
+    bool integer = true;
+    uint64_t magnitude = 0;
+    for (size_t i = minus ? 1 : 0; integer && i < length; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+      integer = digit <= 9 && magnitude <= (UINT64_MAX - digit) / 10;
+      magnitude = magnitude * 10 + digit;
+    }
+    if (integer && !minus) {
+      return magnitude <= UINT32_MAX ? handler_.Uint(static_cast<unsigned>(magnitude))
+                                     : handler_.Uint64(magnitude);
+    }
+    if (integer && magnitude <= (uint64_t{1} << 31)) {
+      return handler_.Int(static_cast<int>(0 - static_cast<int64_t>(magnitude)));
+    }
+    if (integer && magnitude <= (uint64_t{1} << 63)) {
+      return handler_.Int64(static_cast<int64_t>(0 - magnitude));
+    }
+    double value;
+    return NearestDouble(text, length, value) && handler_.Double(value);
+  }
+
+  Handler& handler_;
+  int32_t left_;
+};
+
+// Standard JSON, as the default flags have it; read without recursion, so that no text can exhaust
+// the stack, and with exact numbers (DepthBound::Number), so that every number reads as the
+// double nearest to its text and what the writer wrote reads back the same.
+constexpr unsigned kReadFlags = rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseNumbersAsStringsFlag;
+
+// The units with each escape of a high surrogate that no escaped low surrogate follows replaced
+// by the unit itself, inside strings (escapes stand nowhere else); everything else as it is.
+std::vector<uint16_t> UnescapeLoneSurrogates(const uint16_t* units, size_t length);
+
+// Reads in place in a copy of the text, which lets the reader hand over strings and numbers
+// where they stand (its own copies of numbers are wrong for UTF-16); the copy ends with a NUL
+// unit, where the reader stops, so a NUL unit inside the text shows as an early end.
+template <typename Handler>
+bool ReadOnce(const uint16_t* units, size_t length, int32_t maxDepth, Handler& handler,
+              rapidjson::ParseErrorCode& error) {
+  std::vector<uint16_t> text(units, units + length);
+  text.push_back(0);
+  rapidjson::GenericInsituStringStream<Units> input(text.data());
+  DepthBound<Handler> bound(handler, maxDepth);
+  rapidjson::GenericReader<Units, Units> reader;
+  const rapidjson::ParseResult result =
+      reader.Parse<kReadFlags | rapidjson::kParseInsituFlag>(input, bound);
+  error = result.Code();
+  return !result.IsError() && input.Tell() == length;
+}
+
+// Reads exactly one JSON value, with nothing but JSON white space around it, from the units into
+// the handler: arrays and objects nested at most `maxDepth` deep, NUL units taken as text (so
+// they fail). Answers whether it worked. The handler has the reader's events, each answering
+// whether to go on, with the texts as (units, length), and Restart(), after which it has
+// received nothing (the read may start over once).
+template <typename Handler>
+bool ReadJSON(const uint16_t* units, size_t length, int32_t maxDepth, Handler& handler) {
+  rapidjson::ParseErrorCode error;
+  if (ReadOnce(units, length, maxDepth, handler, error)) return true;
+  // The reader refuses an escaped high surrogate without its low half.
+  if (error != rapidjson::kParseErrorStringUnicodeSurrogateInvalid) return false;
+  const std::vector<uint16_t> plain = UnescapeLoneSurrogates(units, length);
+  handler.Restart();
+  return ReadOnce(plain.data(), plain.size(), maxDepth, handler, error);
+}
+
+}  // namespace json
+}  // namespace util
+}  // namespace ktfoundation
