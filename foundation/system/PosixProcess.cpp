@@ -18,6 +18,7 @@
 #include "foundation/io/IKTPath.h"
 #include "foundation/posix/Portable.h"
 #include "foundation/posix/Posix.h"
+#include "foundation/system/PosixError.h"
 #include "foundation/thread/IKTThread.h"
 #include "foundation/thread/KTSynchronized.h"
 #include "foundation/thread/MemberFunctor.h"
@@ -37,9 +38,9 @@ constexpr unsigned kReaperStackSize = 64 * 1024;
 typedef thread::impl::MemberFunctor<PosixProcess> ReaperFunctor;
 typedef thread::impl::Runnable<ReaperFunctor> Reaper;
 
-// Everything the child needs, made before the fork: between fork and execve the child of a
-// threaded process may only make async-signal-safe calls, so it allocates nothing and reads
-// nothing but this.
+// Everything the child needs, made before it starts: between its start and execve the child may
+// only make async-signal-safe calls, and it runs in the parent's memory (see StartChild), so it
+// allocates nothing, writes nothing but its own frames, and reads nothing but this.
 struct ChildPlan {
   const char* executable;
   char* const* arguments;
@@ -99,22 +100,25 @@ void ResetSignals() {
   ChildFails();
 }
 
-// Forks with every signal blocked, so that no handler of the parent runs in the child before
-// the child has reset them; the parent's mask is back when this returns.
-pid_t ForkChild(const ChildPlan& plan) {
+// Starts the child the way posix_spawn does inside: vfork, so that the child borrows the
+// parent's memory instead of copying its page tables (which a fork does, and execve throws
+// away at once), while the parent waits until the child has called execve or ended. The child
+// runs on the parent's stack below this frame and never returns into it. Every signal is blocked
+// meanwhile, so that no handler of the parent runs in the child before the child has reset them;
+// the parent's mask is back when this returns, and so is its errno, which the child's calls
+// share.
+pid_t StartChild(const ChildPlan& plan) {
   sigset_t all;
   sigset_t previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  pid_t pid;
-  try {
-    pid = posix::Posix::Fork();
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
+  const int savedErrno = errno;
+  const pid_t pid = vfork();
   if (pid == 0) RunChild(plan);
+  const int startErrno = errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (pid == -1) PosixError::Throw("fork", startErrno);
+  errno = savedErrno;
   // The child sets its group too, but a Terminate right after Launch must not find it unset.
   // EACCES: the child has run execve already; ESRCH: it has gone already.
   setpgid(pid, pid);
@@ -177,9 +181,9 @@ IKTProcess* PosixProcess::Launch() {
     plan.streams[STDOUT_FILENO] = GetChildStdOutFd();
     plan.streams[STDERR_FILENO] = GetChildStdErrFd();
     plan.descriptorLimit = getdtablesize();
-    // Made before the fork, so that as little as possible can fail after it.
+    // Made before the start, so that as little as possible can fail after it.
     reaper = new Reaper(ReaperFunctor(this, &PosixProcess::ReapChild));
-    pid = ForkChild(plan);
+    pid = StartChild(plan);
     pid_ = pid;
   }
   // The redirections cannot change any more. The thread is started outside the monitor: a
@@ -206,19 +210,44 @@ IKTProcess* PosixProcess::Terminate() {
   return this;
 }
 
+IKTProcess* PosixProcess::WaitFor() {
+  int pid;
+  {
+    KTSynchronized lock(this);
+    CheckLaunched();
+    if (!IsRunning()) return this;
+    pid = pid_;
+  }
+  // The waiter sees the end itself rather than waiting for the reaper's word: one wake-up less
+  // between the child's end and the caller. Whichever of the two takes the monitor first reaps.
+  if (AwaitEnd(pid)) ReapIfRunning(pid);
+  return ProcessBase::WaitFor();
+}
+
 void PosixProcess::ReapChild() {
   int pid;
   {
     KTSynchronized lock(this);
     pid = pid_;
   }
-  // Waits for the end without reaping, then reaps and stores the code in one step under the
-  // monitor, so that Terminate never signals a pid that has been given back.
+  AwaitEnd(pid);
+  ReapIfRunning(pid);
+}
+
+bool PosixProcess::AwaitEnd(int pid) {
   siginfo_t info;
-  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == -1 && errno == EINTR) {
-  }
+  int result;
+  do {
+    result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  } while (result == -1 && errno == EINTR);
+  return result == 0;
+}
+
+void PosixProcess::ReapIfRunning(int pid) {
+  // Reaping and storing the code are one step under the monitor, so that Terminate never
+  // signals a pid that has been given back.
   KTSynchronized lock(this);
-  Ended(Wait4(pid));
+  if (IsRunning()) Ended(Wait4(pid));
 }
 
 int PosixProcess::Wait4(int pid) {

@@ -1,4 +1,4 @@
-// A child process started with fork and execve.
+// A child process started with vfork and execve.
 #pragma once
 
 #include "foundation/system/ProcessBase.h"
@@ -16,9 +16,12 @@ class PosixProcess : public ProcessBase {
 
   IKTProcess* Launch() override;
   IKTProcess* Terminate() override;
+  // Sees the child's end itself, and reaps it when the reaper has not yet.
+  IKTProcess* WaitFor() override;
+  using ProcessBase::WaitFor;
 
   // The reaper thread's body: waits for the child's end, then reaps it and stores its exit code
-  // under the monitor.
+  // under the monitor (unless a waiter has).
   void ReapChild();
   // Waits for the child's end and answers it as an exit code: the exit status, 128 + the signal
   // that ended it, the raw status of a stopped child; 0 when somebody else reaped it, -1 when
@@ -26,6 +29,11 @@ class PosixProcess : public ProcessBase {
   static int Wait4(int pid);
 
  private:
+  // Waits for the child's end without reaping it; false when it cannot be waited for (somebody
+  // else reaped it).
+  static bool AwaitEnd(int pid);
+  // Reaps the child and stores its exit code, unless that has been done.
+  void ReapIfRunning(int pid);
   // argv and envp in memory of the current pool.
   char** BuildArguments();
   char** BuildEnvironment();

@@ -387,6 +387,22 @@ TEST_F(ProcessTest, WaitersOnSeveralThreadsAreAllWoken) {
   EXPECT_EQ(codes, std::vector<int>(4, 0));
 }
 
+// A waiter that sees the end first reaps the child itself; the reaper, coming later, must leave
+// the code as it was (it would find nothing to reap, which reads as 0).
+TEST_F(ProcessTest, TheCodeAWaiterStoredOutlivesTheReaper) {
+  const int reapers = ReaperCount();
+  std::vector<IKTProcess*> processes;
+  for (int i = 0; i < 20; ++i) {
+    IKTProcess* process = Helper({"exit", "3"})->Launch();
+    EXPECT_EQ(process->WaitFor()->ExitCode(), 3);
+    processes.push_back(process);
+  }
+  for (int i = 0; i < 500 && ReaperCount() > reapers; ++i) usleep(10000);
+  ASSERT_EQ(ReaperCount(), reapers) << "the reapers have ended";
+  for (IKTProcess* process : processes) EXPECT_EQ(process->ExitCode(), 3);
+  EXPECT_TRUE(NoChildLeft());
+}
+
 // A channel whose descriptor the test chooses, or that has none.
 class ChannelWithoutDescriptor : public IKTChannel {
  public:
