@@ -6,8 +6,6 @@
 #include <boost/uuid/uuid.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
-#include <sstream>
-
 #include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/util.h"
 
@@ -56,9 +54,7 @@ std::string CallbackStore::GenerateId() {
   KTMutex::Scope lock(callbackFnMapMutex);
   // Straight from the system's entropy source: no generator state to seed or to share.
   boost::uuids::random_generator generator;
-  std::ostringstream text;
-  text << generator();
-  return text.str();
+  return boost::uuids::to_string(generator());
 }
 
 void CallbackStore::RemoveById(const std::string& id) {
@@ -123,8 +119,10 @@ void CallbackUtility::DoInvokeScript(const CallbackFnInfo& info, const std::stri
   if ((info.GetCallbackFlag() & CallbackFnInfo::kPlainText) != 0) {
     argument = CefV8Value::CreateString(text);
   } else {
-    argument = CefV8Value::CreateObject(nullptr, nullptr);
+    // The empty object is what the function gets when the text makes no object; it is made
+    // only then.
     SetCefObjAttrFromJsonString(text, context, argument);
+    if (argument == nullptr) argument = CefV8Value::CreateObject(nullptr, nullptr);
   }
   context->Exit();
   function->ExecuteFunctionWithContext(context, info.GetObject(), CefV8ValueList{argument});
@@ -135,11 +133,21 @@ void CallbackUtility::SetCefObjAttrFromJsonString(const std::string& json,
                                                   scoped_refptr<CefV8Value>& out) {
   std::string literal;
   WriteEscapedString(json, literal);
-  std::string script = JS_CODE_PARSE_JSON_STRING;
-  script.replace(script.find(JS_CODE_PARAMETER_FLAG), JS_CODE_PARAMETER_FLAG.size(), literal);
+  // The parsing script with its placeholder replaced by the literal, put together in UTF-16 as
+  // CEF takes it: the two sides of the placeholder are converted once, and the literal is ASCII
+  // (every other byte is escaped), so it widens into place.
+  static const size_t flag = JS_CODE_PARSE_JSON_STRING.find(JS_CODE_PARAMETER_FLAG);
+  static const std::u16string before = CefString(JS_CODE_PARSE_JSON_STRING.substr(0, flag));
+  static const std::u16string after =
+      CefString(JS_CODE_PARSE_JSON_STRING.substr(flag + JS_CODE_PARAMETER_FLAG.size()));
+  static const CefString noUrl;
+  std::u16string script;
+  script.reserve(before.size() + literal.size() + after.size());
+  script.append(before).append(literal.begin(), literal.end()).append(after);
   scoped_refptr<CefV8Value> value;
   scoped_refptr<CefV8Exception> exception;
-  if (context->Eval(script, "", 0, value, exception) && value != nullptr && value->IsObject()) {
+  if (context->Eval(CefString(script), noUrl, 0, value, exception) && value != nullptr &&
+      value->IsObject()) {
     out = value;
   }
   CleanTempJavaScriptResult(context);

@@ -174,50 +174,58 @@ void SetCefCommandLine(scoped_refptr<CefCommandLine> commandLine, IKTList* switc
   }
 }
 
+namespace {
+
+// For each byte, 0 when it stands for itself in the literal, else the letter after the backslash
+// of its escape ('x' for the two hexadecimal digits).
+struct LiteralEscapes {
+  constexpr LiteralEscapes() : letter() {
+    for (int byte = 0; byte < 256; ++byte) letter[byte] = byte >= 0x20 && byte <= 0x7E ? 0 : 'x';
+    letter['\\'] = '\\';
+    letter['"'] = '"';
+    letter['\''] = '\'';
+    letter['\t'] = 't';
+    letter['\n'] = 'n';
+    letter['\r'] = 'r';
+  }
+  char letter[256];
+};
+constexpr LiteralEscapes kLiteralEscapes;
+
+}  // namespace
+
 void WriteEscapedString(const std::string& bytes, std::string& out) {
   static const char kHexDigits[] = "0123456789ABCDEF";
-  std::string literal;
-  literal.reserve(bytes.size() + 2);
-  literal += '\'';
+  // Room for the longest form, four characters a byte, and the quotes; cut to size at the end.
+  std::string literal(4 * bytes.size() + 2, '\0');
+  char* at = &literal[0];
+  *at++ = '\'';
   for (const char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    switch (byte) {
-      case '\\':
-        literal += "\\\\";
-        break;
-      case '"':
-        literal += "\\\"";
-        break;
-      case '\'':
-        literal += "\\'";
-        break;
-      case '\t':
-        literal += "\\t";
-        break;
-      case '\n':
-        literal += "\\n";
-        break;
-      case '\r':
-        literal += "\\r";
-        break;
-      default:
-        if (byte >= 0x20 && byte <= 0x7E) {
-          literal += c;
-        } else {
-          literal += "\\x";
-          literal += kHexDigits[byte >> 4];
-          literal += kHexDigits[byte & 0x0F];
-        }
+    const char letter = kLiteralEscapes.letter[byte];
+    if (letter == 0) {
+      *at++ = c;
+      continue;
+    }
+    *at++ = '\\';
+    *at++ = letter;
+    if (letter == 'x') {
+      *at++ = kHexDigits[byte >> 4];
+      *at++ = kHexDigits[byte & 0x0F];
     }
   }
-  literal += '\'';
+  *at++ = '\'';
+  literal.resize(static_cast<size_t>(at - literal.data()));
   out = std::move(literal);
 }
 
 void CleanTempJavaScriptResult(scoped_refptr<CefV8Context> context) {
+  // Converted once; it runs after every engine script.
+  static const CefString script(JS_CODE_CLEAN_TEMP_RESULT);
+  static const CefString noUrl;
   scoped_refptr<CefV8Value> ignored;
   scoped_refptr<CefV8Exception> exception;
-  context->Eval(JS_CODE_CLEAN_TEMP_RESULT, "", 0, ignored, exception);
+  context->Eval(script, noUrl, 0, ignored, exception);
 }
 
 bool IsImportantNode(unsigned int focusState) {

@@ -17,24 +17,6 @@ void AppendUtf16(char32_t c, std::u16string& out) {
   }
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Decodes one code point starting at src[i] and advances i past what it used. An ill-formed
@@ -84,22 +66,56 @@ char32_t DecodeUtf16(const char16* src, size_t length, size_t& i) {
 
 }  // namespace
 
+// Both take room for the longest result at once (UTF-8 gives at most one unit a byte; a unit
+// gives at most three bytes) and write into it, ASCII straight through.
 std::u16string Utf8ToUtf16(const char* src, size_t length) {
-  std::u16string out;
-  out.reserve(length);
+  std::u16string out(length, u'\0');
+  char16* at = &out[0];
   const auto* bytes = reinterpret_cast<const unsigned char*>(src);
   for (size_t i = 0; i < length;) {
-    AppendUtf16(DecodeUtf8(bytes, length, i), out);
+    if (bytes[i] < 0x80) {
+      *at++ = bytes[i++];
+      continue;
+    }
+    const char32_t c = DecodeUtf8(bytes, length, i);
+    if (c < 0x10000) {
+      *at++ = static_cast<char16>(c);
+    } else {
+      *at++ = static_cast<char16>(0xD800 + ((c - 0x10000) >> 10));
+      *at++ = static_cast<char16>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return out;
 }
 
 std::string Utf16ToUtf8(const char16* src, size_t length) {
-  std::string out;
-  out.reserve(length);
+  size_t ascii = 0;
+  while (ascii < length && src[ascii] < 0x80) ++ascii;
+  if (ascii == length) return std::string(src, src + length);
+  std::string out(3 * length, '\0');
+  char* at = &out[0];
   for (size_t i = 0; i < length;) {
-    AppendUtf8(DecodeUtf16(src, length, i), out);
+    if (src[i] < 0x80) {
+      *at++ = static_cast<char>(src[i++]);
+      continue;
+    }
+    const char32_t c = DecodeUtf16(src, length, i);
+    if (c < 0x800) {
+      *at++ = static_cast<char>(0xC0 | (c >> 6));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *at++ = static_cast<char>(0xE0 | (c >> 12));
+      *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *at++ = static_cast<char>(0xF0 | (c >> 18));
+      *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return out;
 }
 
