@@ -181,12 +181,12 @@ namespace {
 struct LiteralEscapes {
   constexpr LiteralEscapes() : letter() {
     for (int byte = 0; byte < 256; ++byte) letter[byte] = byte >= 0x20 && byte <= 0x7E ? 0 : 'x';
-    letter['\\'] = '\\';
-    letter['"'] = '"';
-    letter['\''] = '\'';
-    letter['\t'] = 't';
-    letter['\n'] = 'n';
-    letter['\r'] = 'r';
+    letter[static_cast<unsigned char>('\\')] = '\\';
+    letter[static_cast<unsigned char>('"')] = '"';
+    letter[static_cast<unsigned char>('\'')] = '\'';
+    letter[static_cast<unsigned char>('\t')] = 't';
+    letter[static_cast<unsigned char>('\n')] = 'n';
+    letter[static_cast<unsigned char>('\r')] = 'r';
   }
   char letter[256];
 };
