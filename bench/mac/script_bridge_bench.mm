@@ -1,8 +1,8 @@
 // The two halves of the road of one request, inside a render process run in this process against
 // a real host process:
 // - a page's call of "evalScript" through the bridge object to the host's message, against the
-//   same Distributed Objects message sent straight to the host's root proxy; each call's answer
-//   is delivered (outside the timing), so that no records pile up;
+//   same Distributed Objects message sent straight to the host's root proxy; the calls' answers
+//   are delivered now and then (outside the timing), so that no records pile up;
 // - "CallJavaScript" deliveries of an event into a listener (its text escaped into the parsing
 //   script, the script run, its Base64 data decoded by the page library, the listener called),
 //   against the same script evaluated straight in V8 and the listener called with its result.
@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/one_line_base64.h"
 #include "common/src/utils/ScopedAutoReleasePool.h"
@@ -92,45 +93,61 @@ Page& ThePage() {
 void BM_RawEvalScriptMessage(benchmark::State& state) {
   NSAutoreleasePool* outer = [NSAutoreleasePool new];
   id<TAVHtmlEngineIpcServerProtocol> server = HostRootProxy(Host());
+  // The texts come as a page's script and a fresh id would, not as constant strings.
+  const std::string script = "app.activeDocument.name";
   const std::string id = CallbackStore::GenerateId();
   for (auto _ : state) {
     NSAutoreleasePool* pool = [NSAutoreleasePool new];
-    [server evalScript:@"app.activeDocument.name"
+    [server evalScript:[NSString stringWithUTF8String:script.c_str()]
             internalID:[NSString stringWithUTF8String:id.c_str()]];
     [pool release];
   }
   [outer release];
 }
 
-// The id of the page's one record awaiting a result.
-std::string AwaitedId(const Page& page) {
+// The ids of the page's records awaiting a result.
+std::vector<std::string> AwaitedIds(const Page& page) {
+  std::vector<std::string> ids;
   ktfoundation::thread::KTMutex::Scope lock(qorl::tavhtmlengine::callbackFnMapMutex);
   for (const auto& [id, record] : qorl::tavhtmlengine::g_callbackFnMap) {
     if (record.GetCallbackType() == qorl::tavhtmlengine::callback_type::kResult &&
         record.GetCallbackContext()->IsSame(page.context)) {
-      return id;
+      ids.push_back(id);
     }
   }
-  return "";
+  return ids;
+}
+
+// The answers, as the browser process would bring them: the records go with them.
+void Answer(Page& page) {
+  CefRefPtr<CefProcessMessage> answer = CefProcessMessage::Create("CallJavaScript");
+  answer->GetArgumentList()->SetString(1, "Untitled-1");
+  for (const std::string& id : AwaitedIds(page)) {
+    answer->GetArgumentList()->SetString(0, id);
+    page.renderer.DeliverProcessMessage(answer);
+  }
 }
 
 void BM_PageEvalScript(benchmark::State& state) {
   Page& page = ThePage();
   const CefV8ValueList arguments = {CefV8Value::CreateString("app.activeDocument.name"),
                                     page.callback};
-  CefRefPtr<CefProcessMessage> answer = CefProcessMessage::Create("CallJavaScript");
-  answer->GetArgumentList()->SetString(1, "Untitled-1");
+  // Answered every so many calls, outside the timing: stopping the clock costs more than a
+  // little of the time it would leave out.
+  constexpr int64_t kCallsPerAnswers = 64;
+  int64_t calls = 0;
   for (auto _ : state) {
     CefRefPtr<CefV8Value> result =
         page.evalScript->ExecuteFunctionWithContext(page.context, page.bridge, arguments);
     benchmark::DoNotOptimize(result);
-    // The answer, as the browser process would bring it: the record goes with it.
-    state.PauseTiming();
-    answer->GetArgumentList()->SetString(0, AwaitedId(page));
-    page.renderer.DeliverProcessMessage(answer);
-    state.ResumeTiming();
+    if (++calls % kCallsPerAnswers == 0) {
+      state.PauseTiming();
+      Answer(page);
+      state.ResumeTiming();
+    }
   }
-  if (!AwaitedId(page).empty()) state.SkipWithError("an answer found no record");
+  Answer(page);
+  if (!AwaitedIds(page).empty()) state.SkipWithError("an answer found no record");
 }
 
 // An event as the host sends it: its data is Base64 of JSON, in one line.
@@ -194,9 +211,8 @@ void BM_EvaluateDeliveryScript(benchmark::State& state) {
   }
 }
 
-// Round trips drift with the load of the machine: many short runs, shuffled together.
-BENCHMARK(BM_RawEvalScriptMessage)->MinTime(0.05)->Repetitions(30);
-BENCHMARK(BM_PageEvalScript)->MinTime(0.05)->Repetitions(30);
+BENCHMARK(BM_RawEvalScriptMessage);
+BENCHMARK(BM_PageEvalScript);
 BENCHMARK(BM_EvaluateDeliveryScript);
 BENCHMARK(BM_DeliverEventToListener);
 

@@ -57,10 +57,8 @@ void BM_ServerProxy(benchmark::State& state) {
   [outer release];
 }
 
-// A round trip's time drifts with the load of the machine: many short runs of the two, shuffled
-// together, and their medians compared.
-BENCHMARK(BM_RawMessage)->MinTime(0.05)->Repetitions(30);
-BENCHMARK(BM_ServerProxy)->MinTime(0.05)->Repetitions(30);
+BENCHMARK(BM_RawMessage);
+BENCHMARK(BM_ServerProxy);
 
 }  // namespace
 
