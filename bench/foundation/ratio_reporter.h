@@ -133,8 +133,8 @@ class TableReporter : public benchmark::ConsoleReporter {
     row.measured = ratio.measured;
     row.anchor = ratio.anchor;
     row.goal = GoalText(ratio.goal);
-    const bool both = MedianOf(ratio.measured, row.measuredNs, row.measuredRuns) &
-                      MedianOf(ratio.anchor, row.anchorNs, row.anchorRuns);
+    const bool both = MedianOf(NameOf(ratio.measured), row.measuredNs, row.measuredRuns) &
+                      MedianOf(NameOf(ratio.anchor), row.anchorNs, row.anchorRuns);
     if (!both || row.anchorNs <= 0) {
       row.met = "not run";
     } else if (ratio.goal.kind == Goal::Kind::kRatioAtMost) {
