@@ -134,13 +134,12 @@ int main(int argc, char** argv) {
   {
     EndpointBrowser browser("tav-nobody-" + std::to_string(getpid()));
     g_browser = &browser;
-    result = ktfoundation::bench::RunWithRatios(argc, argv,
-                                                {{"BM_EndpointMouseMove/min_time:0.500/real_time",
-                                                  "BM_RawMouseMove/min_time:0.500/real_time"},
-                                                 {"BM_EndpointKeyPress/min_time:0.500/real_time",
-                                                  "BM_RawKeyPress/min_time:0.500/real_time"},
-                                                 {"BM_EndpointKeyDown/min_time:0.500/real_time",
-                                                  "BM_RawKeyDown/min_time:0.500/real_time"}});
+    using ktfoundation::bench::Goal;
+    result = ktfoundation::bench::RunWithRatios(
+        argc, argv,
+        {{"BM_EndpointMouseMove/real_time", "BM_RawMouseMove/real_time"},
+         {"BM_EndpointKeyPress/real_time", "BM_RawKeyPress/real_time", Goal::RatioAtMost(1.1)},
+         {"BM_EndpointKeyDown/real_time", "BM_RawKeyDown/real_time", Goal::RatioAtMost(1.1)}});
     g_browser = nullptr;
   }
   [pool release];
