@@ -292,7 +292,7 @@ TEST(FileNativesTest, FailuresAnswerTheirStatus) {
 // Permission bits hold for the engine when it does not run as root.
 TEST(FileNativesTest, RefusedPermissionsAnswerTheReadingOrWritingStatus) {
   RunWithPrivateHome([](const std::string&) {
-    RunUnprivileged([](const std::string& home) {
+    RunUnprivileged({TAV_HELPER_PATH, TAV_PAGE_LIBRARY_PATH}, [](const std::string& home) {
       ASSERT_NE(geteuid(), 0u);
       const std::string locked = home + "/locked";
       const std::string readOnly = home + "/read-only";
