@@ -1,11 +1,10 @@
 #include "foundation/impl/descriptor_io.h"
 
-#include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "foundation/posix/Portable.h"
 #include "foundation/system/PosixError.h"
 
 namespace ktfoundation {
@@ -15,36 +14,12 @@ using system::PosixError;
 
 namespace {
 
-// A write to a pipe whose reader has gone raises SIGPIPE for the writing thread. Ignoring the
-// signal process-wide would reach every child as well, so it is held back for this one call: a
-// SIGPIPE that the write causes is taken off the thread again before the old mask returns.
-ssize_t WriteToPipe(int fd, const void* buffer, size_t length) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-  const ssize_t written = write(fd, buffer, length);
-  const int code = errno;
-  if (written == -1 && code == EPIPE && !wasPending && sigismember(&previous, SIGPIPE) != 1) {
-    const timespec noWait = {0, 0};
-    while (sigtimedwait(&pipeSignal, nullptr, &noWait) == -1 && errno == EINTR) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  errno = code;
-  return written;
-}
-
 ssize_t WriteOnce(int fd, const void* buffer, size_t length, DescriptorKind kind) {
   switch (kind) {
     case DescriptorKind::kSocket:
-      return send(fd, buffer, length, MSG_NOSIGNAL);
+      return posix::Portable::Send(fd, buffer, length, 0);
     case DescriptorKind::kPipe:
-      return WriteToPipe(fd, buffer, length);
+      return posix::Portable::Write(fd, buffer, length);
     default:
       return write(fd, buffer, length);
   }

@@ -12,8 +12,8 @@ namespace impl {
 // What a descriptor refers to, as far as writing and syncing it differ.
 enum class DescriptorKind {
   kFile,    // regular files, folders, block devices: fsync applies
-  kSocket,  // written with MSG_NOSIGNAL
-  kPipe,    // written with SIGPIPE held back for the calling thread
+  kSocket,  // written with posix::Portable::Send
+  kPipe,    // written with posix::Portable::Write
   kDevice,  // terminals and other character devices
 };
 

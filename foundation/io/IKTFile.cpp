@@ -20,6 +20,7 @@
 #include "foundation/impl/KTLiteralCache.h"
 #include "foundation/impl/KTProtector.h"
 #include "foundation/impl/descriptor_io.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/posix/Posix.h"
 #include "foundation/system/PosixError.h"
 #include "foundation/util/IKTDate.h"
@@ -180,9 +181,9 @@ bool IKTFile::IsJunction(IKTString* path) {
 void IKTFile::RemoveJunction(IKTString* path) { Posix::Unlink(Utf8(path)); }
 
 util::IKTDate* IKTFile::ModDate(IKTString* path) {
-  const struct stat record = Posix::Stat(Utf8(path));
-  return util::IKTDate::Date(static_cast<double>(record.st_mtim.tv_sec) +
-                             static_cast<double>(record.st_mtim.tv_nsec) * 1e-9);
+  const timespec changed = posix::Portable::ModificationTime(Posix::Stat(Utf8(path)));
+  return util::IKTDate::Date(static_cast<double>(changed.tv_sec) +
+                             static_cast<double>(changed.tv_nsec) * 1e-9);
 }
 
 data::IKTMutableList* IKTFile::ListChildren(IKTString* path) {

@@ -7,6 +7,7 @@
 
 #include "foundation/base/KTAssert.h"
 #include "foundation/data/IKTString.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/posix/Posix.h"
 #include "foundation/system/PosixError.h"
 
@@ -45,11 +46,9 @@ PosixFileChannel::PosixFileChannel(data::IKTString* path, int mode)
     // A path may name a pipe as well as a file.
     kind_ = impl::KindOf(Posix::Fstat(fd_));
     if (mode & kNoCache) {
-      // Linux has no switch that keeps a descriptor's data out of the cache; this advice is the
-      // nearest it offers.
-      const int code = posix_fadvise(fd_, 0, 0, POSIX_FADV_NOREUSE);
-      if (code != 0)
-        PosixError::Throw(code, "posix_fadvise(%d, %d) failed", fd_, POSIX_FADV_NOREUSE);
+      char call[64];
+      const int code = posix::Portable::AvoidCache(fd_, call, sizeof call);
+      if (code != 0) PosixError::Throw(code, "%s failed", call);
     }
   } catch (...) {
     close(fd_);

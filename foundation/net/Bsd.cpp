@@ -75,7 +75,7 @@ void Bsd::Connect(int fd, const sockaddr* address, int length) {
 int Bsd::Send(int fd, const void* buffer, int length, int flags) {
   ssize_t sent;
   do {
-    sent = send(fd, buffer, static_cast<size_t>(length), flags | MSG_NOSIGNAL);
+    sent = posix::Portable::Send(fd, buffer, static_cast<size_t>(length), flags);
   } while (sent == -1 && errno == EINTR);
   if (sent == -1) PosixError::Throw("send");
   return static_cast<int>(sent);
@@ -278,11 +278,14 @@ const char* Bsd::OptDesc(int level, int option) {
     int option;
     const char* name;
   };
-  // Linux has no SO_NOSIGPIPE: its sends take MSG_NOSIGNAL instead.
   static const Name kNames[] = {
-      {SO_SNDBUF, "SOL_SOCKET/SO_SNDBUF"},     {SO_RCVBUF, "SOL_SOCKET/SO_RCVBUF"},
-      {SO_SNDTIMEO, "SOL_SOCKET/SO_SNDTIMEO"}, {SO_RCVTIMEO, "SOL_SOCKET/SO_RCVTIMEO"},
-      {SO_ERROR, "SOL_SOCKET/SO_ERROR"},       {SO_TYPE, "SOL_SOCKET/SO_TYPE"},
+      {SO_SNDBUF, "SOL_SOCKET/SO_SNDBUF"},       {SO_RCVBUF, "SOL_SOCKET/SO_RCVBUF"},
+      {SO_SNDTIMEO, "SOL_SOCKET/SO_SNDTIMEO"},   {SO_RCVTIMEO, "SOL_SOCKET/SO_RCVTIMEO"},
+      {SO_ERROR, "SOL_SOCKET/SO_ERROR"},         {SO_TYPE, "SOL_SOCKET/SO_TYPE"},
+  // Darwin's switch that keeps SIGPIPE from a socket's writes; Linux has none.
+#ifdef SO_NOSIGPIPE
+      {SO_NOSIGPIPE, "SOL_SOCKET/SO_NOSIGPIPE"},
+#endif
   };
   for (const Name& entry : kNames) {
     if (entry.option == option) return entry.name;

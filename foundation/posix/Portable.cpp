@@ -1,6 +1,7 @@
 #include "foundation/posix/Portable.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,46 @@
 #endif
 #ifndef KT_HAVE_STRERRORDESC_NP
 #define KT_HAVE_STRERRORDESC_NP 0
+#endif
+#ifndef KT_HAVE_MSG_NOSIGNAL
+#define KT_HAVE_MSG_NOSIGNAL 0
+#endif
+#ifndef KT_HAVE_SIGTIMEDWAIT
+#define KT_HAVE_SIGTIMEDWAIT 0
+#endif
+#ifndef KT_HAVE_F_NOCACHE
+#define KT_HAVE_F_NOCACHE 0
+#endif
+#ifndef KT_HAVE_POSIX_FADVISE
+#define KT_HAVE_POSIX_FADVISE 0
+#endif
+#ifndef KT_HAVE_FFLUSH_UNLOCKED
+#define KT_HAVE_FFLUSH_UNLOCKED 0
+#endif
+#ifndef KT_HAVE_CLEARERR_UNLOCKED
+#define KT_HAVE_CLEARERR_UNLOCKED 0
+#endif
+// glibc's name for dropping a stream's buffer, and Darwin's.
+#ifndef KT_HAVE___FPURGE
+#define KT_HAVE___FPURGE 0
+#endif
+#ifndef KT_HAVE_FPURGE
+#define KT_HAVE_FPURGE 0
+#endif
+#if KT_HAVE___FPURGE
+#include <stdio_ext.h>
+#elif !KT_HAVE_FPURGE
+#error "no call that drops what a stream holds"
+#endif
+// POSIX's name for the nanosecond times of a file, and Darwin's.
+#ifndef KT_HAVE_ST_MTIM
+#define KT_HAVE_ST_MTIM 0
+#endif
+#ifndef KT_HAVE_ST_MTIMESPEC
+#define KT_HAVE_ST_MTIMESPEC 0
+#endif
+#if !KT_HAVE_ST_MTIM && !KT_HAVE_ST_MTIMESPEC
+#error "no nanosecond file times"
 #endif
 
 namespace ktfoundation {
@@ -53,6 +94,46 @@ namespace {
     return -1;
   }
   return result;
+}
+
+// Takes a SIGPIPE that the calling thread raised, and blocks, off it again.
+void TakeRaisedSigpipe(const sigset_t& pipeSignal) {
+#if KT_HAVE_SIGTIMEDWAIT
+  const timespec noWait = {0, 0};
+  while (sigtimedwait(&pipeSignal, nullptr, &noWait) == -1 && errno == EINTR) {
+  }
+#else
+  // sigwait would wait for one that is not there; a signal that a write raised stays with the
+  // thread that made it, so once pending it is this thread's to take.
+  sigset_t pending;
+  int taken;
+  if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+    sigwait(&pipeSignal, &taken);
+  }
+#endif
+}
+
+// Makes the call with SIGPIPE blocked for the calling thread. A SIGPIPE that the call raises is
+// taken off the thread again before the old mask returns, unless it was pending already or the
+// thread blocked it itself.
+template <typename Call>
+ssize_t HoldingSigpipe(Call call) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+  const ssize_t written = call();
+  const int code = errno;
+  if (written == -1 && code == EPIPE && !wasPending && sigismember(&previous, SIGPIPE) != 1) {
+    TakeRaisedSigpipe(pipeSignal);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = code;
+  return written;
 }
 
 #if !KT_HAVE_STRERRORDESC_NP
@@ -136,6 +217,68 @@ const char* Portable::ErrorText(int code) {
 #else
   static const ErrorTexts texts;
   return code < kKnownCodes && texts.known[code] ? texts.room[code] : nullptr;
+#endif
+}
+
+ssize_t Portable::Send(int fd, const void* buffer, size_t length, int flags) {
+#if KT_HAVE_MSG_NOSIGNAL
+  return send(fd, buffer, length, flags | MSG_NOSIGNAL);
+#else
+  return HoldingSigpipe([&] { return send(fd, buffer, length, flags); });
+#endif
+}
+
+ssize_t Portable::Write(int fd, const void* buffer, size_t length) {
+  return HoldingSigpipe([&] { return write(fd, buffer, length); });
+}
+
+int Portable::AvoidCache(int fd, char* call, size_t room) {
+#if KT_HAVE_F_NOCACHE
+  if (fcntl(fd, F_NOCACHE, 1) != -1) return 0;
+  const int code = errno;
+  snprintf(call, room, "fcntl(%d, F_NOCACHE, 1)", fd);
+  return code;
+#elif KT_HAVE_POSIX_FADVISE
+  // The nearest that Linux offers: it has no switch that keeps a descriptor's data out of the
+  // cache.
+  const int code = posix_fadvise(fd, 0, 0, POSIX_FADV_NOREUSE);
+  if (code != 0) snprintf(call, room, "posix_fadvise(%d, %d)", fd, POSIX_FADV_NOREUSE);
+  return code;
+#else
+  (void)fd;
+  (void)call;
+  (void)room;
+  return 0;
+#endif
+}
+
+int Portable::FlushLocked(FILE* stream) {
+#if KT_HAVE_FFLUSH_UNLOCKED
+  return fflush_unlocked(stream);
+#else
+  // The stream's lock may be taken again by the thread that holds it.
+  return fflush(stream);
+#endif
+}
+
+void Portable::DiscardLocked(FILE* stream) {
+#if KT_HAVE_CLEARERR_UNLOCKED
+  clearerr_unlocked(stream);
+#else
+  clearerr(stream);
+#endif
+#if KT_HAVE___FPURGE
+  __fpurge(stream);
+#else
+  fpurge(stream);
+#endif
+}
+
+timespec Portable::ModificationTime(const struct stat& record) {
+#if KT_HAVE_ST_MTIM
+  return record.st_mtim;
+#else
+  return record.st_mtimespec;
 #endif
 }
 

@@ -5,7 +5,13 @@
 #include <fts.h>
 #include <sys/event.h>
 #include <sys/stat.h>
+// statfs: Linux declares it in a header of its own, Darwin beside the mount calls.
+#if __has_include(<sys/statfs.h>)
 #include <sys/statfs.h>
+#else
+#include <sys/mount.h>
+#include <sys/param.h>
+#endif
 #include <sys/time.h>
 #include <sys/types.h>
 #include <time.h>

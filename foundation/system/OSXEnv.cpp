@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "foundation/impl/KTLiteralCache.h"
 #include "foundation/impl/StdChannel.h"
 #include "foundation/io/IKTPath.h"
+#include "foundation/posix/Portable.h"
 #include "foundation/posix/Posix.h"
 #include "foundation/system/PosixError.h"
 #include "foundation/thread/KTSynchronized.h"
@@ -77,13 +77,12 @@ void OSXEnv::Redirect(IKTString* path, IKTString* mode, FILE* stream, int fd,
     PosixError::Throw(code, "freopen('%s', '%s', %s) failed", pathText, modeText, streamName);
   }
   flockfile(stream);
-  fflush_unlocked(stream);
+  posix::Portable::FlushLocked(stream);
   const int replaced = dup2(source, fd);
   code = errno;
   if (replaced != -1) {
     // What the stream read ahead from the old file is not the new file's.
-    clearerr_unlocked(stream);
-    __fpurge(stream);
+    posix::Portable::DiscardLocked(stream);
   }
   funlockfile(stream);
   close(source);

@@ -2,6 +2,10 @@
 
 #include <locale.h>
 #include <stdlib.h>
+// Darwin declares the calls that take a locale (strtod_l) here; glibc in the usual headers.
+#if __has_include(<xlocale.h>)
+#include <xlocale.h>
+#endif
 
 #include <cmath>
 #include <string>
