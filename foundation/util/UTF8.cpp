@@ -148,6 +148,21 @@ size_t UTF8::Decode(const unsigned char* bytes, size_t length, uint16_t* output,
   return consumed;
 }
 
+bool UTF8::IsWellFormed(const unsigned char* bytes, size_t length) {
+  for (size_t at = 0; at < length;) {
+    uint64_t block;
+    if (length - at >= 8 && (memcpy(&block, bytes + at, 8), (block & kHighBits) == 0)) {
+      at += 8;
+      continue;
+    }
+    uint32_t point = 0;
+    const int sequence = Sequence(bytes + at, length - at, point);
+    if (sequence <= 0) return false;
+    at += static_cast<size_t>(sequence);
+  }
+  return true;
+}
+
 data::IKTString* UTF8::GetName() { return KTSTR("UTF-8"); }
 
 }  // namespace util

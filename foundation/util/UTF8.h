@@ -22,6 +22,9 @@ class UTF8 : public IKTEncoding {
   size_t Decode(const unsigned char* bytes, size_t length, uint16_t* output, size_t capacity,
                 size_t& produced) override;
   size_t MaxBytesForChars(size_t n) override { return 3 * n; }
+  // Whether every byte belongs to a well-formed sequence, as Sequence reads them (an incomplete
+  // sequence at the end is ill-formed).
+  static bool IsWellFormed(const unsigned char* bytes, size_t length);
   bool IsASCIISuperset() override { return true; }
   bool IsUnicode() override { return true; }
   uint32_t MaxValidCodePoint() override { return 0x10FFFF; }

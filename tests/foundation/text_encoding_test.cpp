@@ -1,6 +1,7 @@
 // The five encodings and the URL encoder.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/impl/UTF16Builder.h"
 #include "foundation/util/IKTEncoding.h"
 #include "foundation/util/KTURLEncoder.h"
+#include "foundation/util/UTF8.h"
 #include "foundation_test_support.h"
 
 namespace ktfoundation {
@@ -237,6 +239,32 @@ TEST_F(EncodingTest, BuilderAndDecoderAgreeOnWellFormedUtf8) {
   }
   // The 1920 two-byte ones (C2..DF with 80..BF) and longer ones besides were compared.
   EXPECT_GT(wellFormed, 30u * 64u);
+}
+
+
+// One definition of well-formed, the one Decode reads by.
+TEST_F(EncodingTest, Utf8WellFormedIsWhatDecodesWithoutAReplacement) {
+  const struct {
+    Bytes bytes;
+    bool well_formed;
+  } cases[] = {
+      {{}, true},
+      {{'a', 0x00, 'b'}, true},
+      {{0xEF, 0xBF, 0xBD}, true},  // U+FFFD itself
+      {{0xF4, 0x8F, 0xBF, 0xBF}, true},
+      {{0xC3, 0xA9, 0xE2, 0x82, 0xAC}, true},
+      {{0x80}, false},
+      {{0xC0, 0xAF}, false},
+      {{0xED, 0xA0, 0x80}, false},
+      {{0xF4, 0x90, 0x80, 0x80}, false},
+      {{'a', 0xE2, 0x82}, false},  // cut short at the end
+      {{0xE9}, false},             // ISO-8859-1, as a path switch may carry it
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(util::UTF8::IsWellFormed(cases[i].bytes.data(), cases[i].bytes.size()),
+              cases[i].well_formed)
+        << "case " << i;
+  }
 }
 
 TEST_F(EncodingTest, PreflightsCountWhatADecodeProduces) {

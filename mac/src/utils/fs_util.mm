@@ -231,16 +231,17 @@ NativeStatus ExecuteReadFile(const CefV8ValueList& arguments, scoped_refptr<CefV
   NSData* data = [NSData dataWithContentsOfFile:PlatformPath(path)];
   if (data == nil) return StatusNotFound;
   const char* bytes = [data length] == 0 ? "" : static_cast<const char*>([data bytes]);
-  std::u16string units;
   if (coding == encoding::kBase64) {
-    // The encoder ends its text with a line feed, which the script does not get. The text is
-    // ASCII, so as UTF-8 it decodes to the same characters.
-    const std::string text = encoding::EncodeBase64(std::string(bytes, [data length]));
-    encoding::DecodeUTF8(text.data(), text.size() - 1, units);
-  } else if (!encoding::DecodeUTF8(bytes, [data length], units)) {
-    return StatusBadEncoding;
+    // The encoder ends its text with a line feed, which the script does not get.
+    std::string text = encoding::EncodeBase64(bytes, [data length]);
+    text.pop_back();
+    retval = CefV8Value::CreateString(CefString(text));
+    return StatusOk;
   }
-  retval = CefV8Value::CreateString(CefString(units));
+  std::u16string units;
+  if (!encoding::DecodeUTF8(bytes, [data length], units)) return StatusBadEncoding;
+  // CreateString keeps a copy of its own: the string need only refer to the units.
+  retval = CefV8Value::CreateString(CefString(units.data(), units.size(), false));
   return StatusOk;
 }
 

@@ -1,5 +1,6 @@
 // CefString: UTF-8 and UTF-16 conversions, with U+FFFD for what is ill-formed.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,32 @@ TEST(CefString, ComparesAndConverts) {
   CefString ascii;
   EXPECT_FALSE(ascii.FromASCII("a\xC3"));
   EXPECT_EQ(ascii.ToString16(), u"a\ufffd");
+}
+
+// Made from an array without copying, a string reads the caller's units where they are; a copy of
+// it, or one made with copying, keeps its own, which outlive the array.
+TEST(CefString, RefersToAnArrayOrCopiesIt) {
+  std::u16string units(u"caf\u00e9 \U0001F600");
+  const CefString referring(units.data(), units.size(), false);
+  EXPECT_EQ(referring.c_str(), units.data());
+  EXPECT_EQ(referring.ToString(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+  const CefString copied(units.data(), units.size(), true);
+  const CefString copy(referring);
+  CefString assigned;
+  assigned = referring;
+  const CefString& assigned_copy = assigned;
+  CefString source(units.data(), units.size(), false);
+  const CefString moved(std::move(source));
+  EXPECT_EQ(moved.c_str(), units.data());
+  const std::u16string before = units;
+  units.assign(units.size(), u'x');
+  EXPECT_EQ(referring.ToString16(), units);
+  for (const CefString* own : {&copied, &copy, &assigned_copy}) {
+    EXPECT_NE(own->c_str(), units.data());
+    EXPECT_EQ(own->ToString16(), before);
+  }
+  EXPECT_TRUE(CefString(units.data(), 0, false).empty());
+  EXPECT_TRUE(CefString(static_cast<const char16*>(nullptr), 3, false).empty());
 }
 
 }  // namespace

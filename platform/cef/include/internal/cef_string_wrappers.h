@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "include/base/cef_basictypes.h"
 
@@ -36,6 +38,8 @@ struct CefStringTraitsUTF16 {
   }
 };
 
+// Owns its units, or, made from an array with |copy| false, refers to units that the caller keeps
+// alive for as long as the string lives, as CEF's does. Every copy owns its units.
 template <class traits>
 class CefStringBase {
  public:
@@ -43,8 +47,11 @@ class CefStringBase {
   typedef typename traits::string_type string_type;
 
   CefStringBase() = default;
-  CefStringBase(const CefStringBase& str) = default;
-  CefStringBase(CefStringBase&& str) noexcept = default;
+  CefStringBase(const CefStringBase& str) : str_(str.data(), str.length()) {}
+  CefStringBase(CefStringBase&& str) noexcept
+      : str_(std::move(str.str_)), ref_(str.ref_), ref_length_(str.ref_length_) {
+    str.ref_ = nullptr;
+  }
   CefStringBase(const std::string& src) : str_(traits::FromUtf8(src.data(), src.size())) {}
   CefStringBase(const char* src) {
     if (src) str_ = traits::FromUtf8(src, std::strlen(src));
@@ -57,77 +64,107 @@ class CefStringBase {
   CefStringBase(const char_type* src) {
     if (src) str_ = string_type(src);
   }
-  CefStringBase(const char_type* src, size_t length) {
-    if (src) str_.assign(src, length);
+  CefStringBase(const char_type* src, size_t length, bool copy) {
+    if (!src || length == 0) return;
+    if (copy) {
+      str_.assign(src, length);
+    } else {
+      ref_ = src;
+      ref_length_ = length;
+    }
   }
 
-  CefStringBase& operator=(const CefStringBase& str) = default;
-  CefStringBase& operator=(CefStringBase&& str) noexcept = default;
+  CefStringBase& operator=(const CefStringBase& str) {
+    if (this != &str) Own(string_type(str.data(), str.length()));
+    return *this;
+  }
+  CefStringBase& operator=(CefStringBase&& str) noexcept {
+    str_ = std::move(str.str_);
+    ref_ = str.ref_;
+    ref_length_ = str.ref_length_;
+    str.ref_ = nullptr;
+    return *this;
+  }
 
-  const char_type* c_str() const { return str_.c_str(); }
-  size_t length() const { return str_.size(); }
-  size_t size() const { return str_.size(); }
-  bool empty() const { return str_.empty(); }
-  void clear() { str_.clear(); }
-  int compare(const CefStringBase& str) const { return str_.compare(str.str_); }
+  // A referred array need not end in U+0000, as with CEF.
+  const char_type* c_str() const { return ref_ ? ref_ : str_.c_str(); }
+  size_t length() const { return ref_ ? ref_length_ : str_.size(); }
+  size_t size() const { return length(); }
+  bool empty() const { return length() == 0; }
+  void clear() { Own(string_type()); }
+  int compare(const CefStringBase& str) const { return View().compare(str.View()); }
 
   // The UTF-8 form.
-  std::string ToString() const { return traits::ToUtf8(str_.data(), str_.size()); }
-  std::wstring ToWString() const { return traits::ToWide(str_.data(), str_.size()); }
-  string_type ToString16() const { return str_; }
+  std::string ToString() const { return traits::ToUtf8(data(), length()); }
+  std::wstring ToWString() const { return traits::ToWide(data(), length()); }
+  string_type ToString16() const { return string_type(data(), length()); }
 
   bool FromString(const std::string& str) {
-    str_ = traits::FromUtf8(str.data(), str.size());
+    Own(traits::FromUtf8(str.data(), str.size()));
     return true;
   }
   bool FromString(const char* str, size_t length) {
-    str_ = traits::FromUtf8(str, length);
+    Own(traits::FromUtf8(str, length));
     return true;
   }
   bool FromWString(const std::wstring& str) {
-    str_ = traits::FromWide(str.data(), str.size());
+    Own(traits::FromWide(str.data(), str.size()));
     return true;
   }
   bool FromString16(const string_type& str) {
-    str_ = str;
+    Own(string_type(str));
     return true;
   }
   // ASCII only; any other byte becomes U+FFFD.
   bool FromASCII(const char* str) {
-    str_.clear();
+    string_type units;
     bool ascii = true;
     for (; str && *str; ++str) {
       const unsigned char c = static_cast<unsigned char>(*str);
       ascii = ascii && c < 0x80;
-      str_.push_back(c < 0x80 ? static_cast<char_type>(c) : static_cast<char_type>(0xFFFD));
+      units.push_back(c < 0x80 ? static_cast<char_type>(c) : static_cast<char_type>(0xFFFD));
     }
+    Own(std::move(units));
     return ascii;
   }
 
   operator std::string() const { return ToString(); }
   operator std::wstring() const { return ToWString(); }
-  operator string_type() const { return str_; }
+  operator string_type() const { return ToString16(); }
 
   friend bool operator==(const CefStringBase& a, const CefStringBase& b) {
-    return a.str_ == b.str_;
+    return a.View() == b.View();
   }
   friend bool operator!=(const CefStringBase& a, const CefStringBase& b) {
-    return a.str_ != b.str_;
+    return a.View() != b.View();
   }
-  friend bool operator<(const CefStringBase& a, const CefStringBase& b) { return a.str_ < b.str_; }
+  friend bool operator<(const CefStringBase& a, const CefStringBase& b) {
+    return a.View() < b.View();
+  }
   friend bool operator<=(const CefStringBase& a, const CefStringBase& b) {
-    return a.str_ <= b.str_;
+    return a.View() <= b.View();
   }
-  friend bool operator>(const CefStringBase& a, const CefStringBase& b) { return a.str_ > b.str_; }
+  friend bool operator>(const CefStringBase& a, const CefStringBase& b) {
+    return a.View() > b.View();
+  }
   friend bool operator>=(const CefStringBase& a, const CefStringBase& b) {
-    return a.str_ >= b.str_;
+    return a.View() >= b.View();
   }
   friend std::ostream& operator<<(std::ostream& out, const CefStringBase& str) {
     return out << str.ToString();
   }
 
  private:
+  const char_type* data() const { return ref_ ? ref_ : str_.data(); }
+  std::basic_string_view<char_type> View() const { return {data(), length()}; }
+  void Own(string_type&& units) {
+    str_ = std::move(units);
+    ref_ = nullptr;
+  }
+
   string_type str_;
+  const char_type* ref_ = nullptr;  // the units referred to, when they are not owned
+  size_t ref_length_ = 0;
 };
 
 typedef CefStringBase<CefStringTraitsUTF16> CefStringUTF16;
