@@ -102,7 +102,7 @@ struct Row {
   size_t measuredRuns = 0;
   size_t anchorRuns = 0;
   std::string goal;
-  std::string met;  // "yes", "no", "-" without a goal, "not run"
+  std::string met;  // "yes", "no", "-" without a goal, "not run", "error" (the run stopped)
 
   double RatioOf() const { return anchorNs > 0 ? measuredNs / anchorNs : 0; }
 };
@@ -114,8 +114,13 @@ class TableReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
-      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1 || run.error_occurred) {
+        shown.push_back(run);
+      }
+      if (run.error_occurred) {
+        errors_[NameOf(run.benchmark_name())] = run.error_message;
+        continue;
+      }
       const double ns =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
       if (run.run_type == Run::RT_Iteration) {
@@ -136,7 +141,9 @@ class TableReporter : public benchmark::ConsoleReporter {
     const bool both = MedianOf(NameOf(ratio.measured), row.measuredNs, row.measuredRuns) &
                       MedianOf(NameOf(ratio.anchor), row.anchorNs, row.anchorRuns);
     if (!both || row.anchorNs <= 0) {
-      row.met = "not run";
+      const bool failed =
+          errors_.count(NameOf(ratio.measured)) + errors_.count(NameOf(ratio.anchor));
+      row.met = failed ? "error" : "not run";
     } else if (ratio.goal.kind == Goal::Kind::kRatioAtMost) {
       row.met = row.RatioOf() <= ratio.goal.limit ? "yes" : "no";
     } else if (ratio.goal.kind == Goal::Kind::kAddsLessThan) {
@@ -164,6 +171,7 @@ class TableReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, std::vector<double>> times_;
   std::map<std::string, std::pair<double, size_t>> medians_;
+  std::map<std::string, std::string> errors_;  // what stopped a benchmark, by name
 };
 
 inline void PrintTable(const std::vector<Row>& rows) {

@@ -90,13 +90,19 @@ Page& ThePage() {
   return *page;
 }
 
+// Collects the script garbage left so far before a run, so that no run pays for the garbage of
+// the one before it (the runs are interleaved).
+void CollectScriptGarbage() { v8::Isolate::GetCurrent()->LowMemoryNotification(); }
+
 void BM_RawEvalScriptMessage(benchmark::State& state) {
   NSAutoreleasePool* outer = [NSAutoreleasePool new];
   id<TAVHtmlEngineIpcServerProtocol> server = HostRootProxy(Host());
-  // The texts come as a page's script and a fresh id would, not as constant strings.
+  // The texts come as a page's script and a fresh id would, not as constant strings: the host
+  // takes a text it has not seen before longer to read than one it has.
   const std::string script = "app.activeDocument.name";
-  const std::string id = CallbackStore::GenerateId();
+  CollectScriptGarbage();
   for (auto _ : state) {
+    const std::string id = CallbackStore::GenerateId();
     NSAutoreleasePool* pool = [NSAutoreleasePool new];
     [server evalScript:[NSString stringWithUTF8String:script.c_str()]
             internalID:[NSString stringWithUTF8String:id.c_str()]];
@@ -136,6 +142,7 @@ void BM_PageEvalScript(benchmark::State& state) {
   // little of the time it would leave out.
   constexpr int64_t kCallsPerAnswers = 64;
   int64_t calls = 0;
+  CollectScriptGarbage();
   for (auto _ : state) {
     CefRefPtr<CefV8Value> result =
         page.evalScript->ExecuteFunctionWithContext(page.context, page.bridge, arguments);
@@ -164,6 +171,7 @@ void BM_DeliverEventToListener(benchmark::State& state) {
   CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("CallJavaScript");
   message->GetArgumentList()->SetString(0, id);
   message->GetArgumentList()->SetString(1, EventText());
+  CollectScriptGarbage();
   for (auto _ : state) {
     benchmark::DoNotOptimize(page.renderer.DeliverProcessMessage(message));
   }
@@ -192,6 +200,7 @@ void BM_EvaluateDeliveryScript(benchmark::State& state) {
           ->Get(context, v8::String::NewFromUtf8Literal(isolate, "listener"))
           .ToLocalChecked()
           .As<v8::Function>();
+  CollectScriptGarbage();
   for (auto _ : state) {
     v8::HandleScope iteration(isolate);
     v8::Context::Scope entered(context);
@@ -199,11 +208,16 @@ void BM_EvaluateDeliveryScript(benchmark::State& state) {
         v8::String::NewFromUtf8(isolate, script.data(), v8::NewStringType::kNormal,
                                 static_cast<int>(script.size()))
             .ToLocalChecked();
-    v8::Local<v8::Value> event =
-        v8::Script::Compile(context, source).ToLocalChecked()->Run(context).ToLocalChecked();
+    // Named as the engine's scripts are, so that both find the same compiled script in V8's
+    // cache whichever ran first.
+    v8::ScriptOrigin origin(isolate, v8::String::Empty(isolate), 0);
+    v8::Local<v8::Value> event = v8::Script::Compile(context, source, &origin)
+                                     .ToLocalChecked()
+                                     ->Run(context)
+                                     .ToLocalChecked();
     v8::Local<v8::String> clean =
         v8::String::NewFromUtf8(isolate, JS_CODE_CLEAN_TEMP_RESULT.c_str()).ToLocalChecked();
-    v8::Script::Compile(context, clean).ToLocalChecked()->Run(context).ToLocalChecked();
+    v8::Script::Compile(context, clean, &origin).ToLocalChecked()->Run(context).ToLocalChecked();
     benchmark::DoNotOptimize(listener->Call(context, v8::Undefined(isolate), 1, &event));
   }
   if (page.renderer.Eval(page.frame, "received > 0").text != "true") {

@@ -1,6 +1,9 @@
 #include "common/src/utils/callback_util.h"
 
 #include <pthread.h>
+#include <sys/random.h>
+
+#include <cstring>
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
@@ -50,11 +53,47 @@ std::string CallbackStore::Add(const CallbackFnInfo& info) {
   return id;
 }
 
+namespace {
+
+// Random bytes straight from the system's entropy source, no generator state to seed or to
+// share, fetched a block at a time: one call to the system serves sixteen ids. Used under the
+// store's mutex.
+class EntropyBlock {
+ public:
+  void Take(unsigned char* out, size_t count) {
+    if (sizeof bytes_ - used_ < count) Refill();
+    memcpy(out, bytes_ + used_, count);
+    used_ += count;
+  }
+
+ private:
+  void Refill() {
+    if (getentropy(bytes_, sizeof bytes_) != 0) {
+      // The system's call refused (an old kernel): Boost's generator asks the system its way.
+      boost::uuids::random_generator generator;
+      for (size_t at = 0; at < sizeof bytes_; at += 16) {
+        const boost::uuids::uuid random = generator();
+        memcpy(bytes_ + at, random.data, 16);
+      }
+    }
+    used_ = 0;
+  }
+
+  unsigned char bytes_[256];  // as much as getentropy gives in one call
+  size_t used_ = sizeof bytes_;
+};
+
+}  // namespace
+
 std::string CallbackStore::GenerateId() {
   KTMutex::Scope lock(callbackFnMapMutex);
-  // Straight from the system's entropy source: no generator state to seed or to share.
-  boost::uuids::random_generator generator;
-  return boost::uuids::to_string(generator());
+  static EntropyBlock entropy;
+  boost::uuids::uuid id;
+  entropy.Take(id.data, sizeof id.data);
+  // A random (version 4) UUID of the RFC 4122 variant.
+  id.data[6] = static_cast<uint8_t>((id.data[6] & 0x0F) | 0x40);
+  id.data[8] = static_cast<uint8_t>((id.data[8] & 0x3F) | 0x80);
+  return boost::uuids::to_string(id);
 }
 
 void CallbackStore::RemoveById(const std::string& id) {
