@@ -45,50 +45,18 @@ int32_t EscapedUnit(const uint16_t* units, size_t left) {
 
 }  // namespace
 
-bool NearestDouble(const char* text, size_t length, double& value) {
-  // Most texts have few digits and a small exponent: their significand and the power of ten are
-  // both exact doubles, so one multiplication or division rounds the exact value correctly.
-  size_t i = 0;
-  const bool minus = i < length && text[i] == '-';
-  if (minus) ++i;
-  uint64_t significand = 0;
-  int digits = 0;    // significant ones, leading zeros not counted
-  int exponent = 0;  // of ten, from the fraction's digits and the exponent part
-  bool fraction = false;
-  for (; i < length; ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      fraction = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if (significand != 0 || c != '0') ++digits;
-    if (digits > 15) break;
-    significand = significand * 10 + static_cast<unsigned>(c - '0');
-    if (fraction) --exponent;
-  }
-  bool simple = digits <= 15;
-  if (simple && i < length) {
-    // The exponent part: at most three digits keep the sum in range.
-    ++i;  // 'e' or 'E'
-    const bool negative = i < length && text[i] == '-';
-    if (i < length && (text[i] == '-' || text[i] == '+')) ++i;
-    int written = 0;
-    int count = 0;
-    for (; i < length && count <= 3; ++i, ++count) written = written * 10 + (text[i] - '0');
-    simple = count <= 3;
-    exponent += negative ? -written : written;
-  }
+bool NumberText::FastDouble(double& value) const {
   static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (simple && exponent >= -22 && exponent <= 22) {
-    const double exact = static_cast<double>(significand);
-    value = exponent >= 0 ? exact * kPowers[exponent] : exact / kPowers[-exponent];
-    if (minus) value = -value;
-    return true;
-  }
-  // The C library rounds every other text correctly, in the C locale whatever the process's.
+  if (significant > 15 || exponent < -22 || exponent > 22) return false;
+  const double exact = static_cast<double>(magnitude);
+  value = exponent >= 0 ? exact * kPowers[exponent] : exact / kPowers[-exponent];
+  if (minus) value = -value;
+  return true;
+}
+
+bool NearestDouble(const char* text, size_t length, double& value) {
   static const locale_t kC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   const std::string copy(text, length);
   value = strtod_l(copy.c_str(), nullptr, kC);

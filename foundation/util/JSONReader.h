@@ -28,9 +28,73 @@ struct Units : rapidjson::UTF16<uint16_t> {
   }
 };
 
-// The nearest double to a number's text (ASCII, as the reader checked it); false when it lies
+// The nearest double to a number's text (ASCII, as the reader checked it), read by the C
+// library, which rounds correctly, in the C locale whatever the process's; false when it lies
 // beyond the largest double.
 bool NearestDouble(const char* text, size_t length, double& value);
+
+// A number's text as the reader checked it, in one reading: its significant digits as an integer
+// (when they fit 64 bits) and the power of ten that scales them, and whether it is a whole
+// number.
+struct NumberText {
+  bool minus = false;
+  bool whole = true;       // digits only (and the sign)
+  bool exact = true;       // magnitude holds all significant digits
+  uint64_t magnitude = 0;  // the significant digits as an integer
+  int significant = 0;     // their number, leading zeros not counted
+  int exponent = 0;        // of ten: the fraction's digits and the exponent part
+
+  template <typename Ch>
+  NumberText(const Ch* text, size_t length);
+  // The value when it comes out exactly in one rounding: at most 15 significant digits and a
+  // power of ten up to 22 are both exact doubles, so one multiplication or division rounds the
+  // exact value correctly.
+  bool FastDouble(double& value) const;
+};
+
+template <typename Ch>
+NumberText::NumberText(const Ch* text, size_t length) {
+  size_t i = 0;
+  if (i < length && text[i] == '-') {
+    minus = true;
+    ++i;
+  }
+  bool fraction = false;
+  for (; i < length; ++i) {
+    const Ch c = text[i];
+    if (c == '.') {
+      fraction = true;
+      whole = false;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (magnitude == 0 && c == '0') {
+      if (fraction) --exponent;
+      continue;
+    }
+    ++significant;
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    // UINT64_MAX is 10 * kTenth + 5.
+    constexpr uint64_t kTenth = UINT64_MAX / 10;
+    if (!exact || magnitude > kTenth || (magnitude == kTenth && digit > UINT64_MAX % 10)) {
+      exact = false;  // too many digits for 64 bits: only the C library reads it right
+      continue;
+    }
+    magnitude = magnitude * 10 + digit;
+    if (fraction) --exponent;
+  }
+  if (i < length) {  // the exponent part, 'e' or 'E'
+    whole = false;
+    ++i;
+    const bool negative = i < length && text[i] == '-';
+    if (i < length && (text[i] == '-' || text[i] == '+')) ++i;
+    int written = 0;
+    for (; i < length; ++i) {
+      if (written < 100000) written = written * 10 + static_cast<int>(text[i] - '0');
+    }
+    exponent += negative ? -written : written;
+  }
+}
 
 // Hands the reader's events to the handler and fails the read when arrays and objects nest
 // deeper than allowed. Numbers come as their text, checked by the reader but converted here:
@@ -43,13 +107,27 @@ class DepthBound {
 
   DepthBound(Handler& handler, int32_t maxDepth) : handler_(handler), left_(maxDepth) {}
 
-  // As the reader hands numbers over itself: integers that fit 32 or 64 bits as such, everything
-  // else as the nearest double.
+  // As the reader hands numbers over itself: whole numbers that fit 32 or 64 bits as such,
+  // everything else as the nearest double.
   bool Number(const Ch* units, size_t length) {
-    char text[kLongestNumber];
-    if (length >= sizeof text) return LongNumber(units, length);
-    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(units[i]);
-    return Number(text, length);
+    const NumberText number(units, length);
+    if (number.whole && number.exact) {
+      const uint64_t magnitude = number.magnitude;
+      if (!number.minus) {
+        return magnitude <= UINT32_MAX ? handler_.Uint(static_cast<unsigned>(magnitude))
+                                       : handler_.Uint64(magnitude);
+      }
+      if (magnitude <= (uint64_t{1} << 31)) {
+        return handler_.Int(static_cast<int>(0 - static_cast<int64_t>(magnitude)));
+      }
+      if (magnitude <= (uint64_t{1} << 63)) {
+        return handler_.Int64(static_cast<int64_t>(0 - magnitude));
+      }
+    }
+    double value;
+    if (number.FastDouble(value)) return handler_.Double(value);
+    const std::string text(units, units + length);
+    return NearestDouble(text.data(), length, value) && handler_.Double(value);
   }
 
   bool Null() { return handler_.Null(); }
@@ -78,37 +156,6 @@ class DepthBound {
   }
 
  private:
-  // Longer number texts are rare and go through the heap.
-  static constexpr size_t kLongestNumber = 64;
-
-  bool LongNumber(const Ch* units, size_t length) {
-    const std::string text(units, units + length);
-    return Number(text.data(), length);
-  }
-
-  bool Number(const char* text, size_t length) {
-    const bool minus = length > 0 && text[0] == '-';
-    bool integer = true;
-    uint64_t magnitude = 0;
-    for (size_t i = minus ? 1 : 0; integer && i < length; ++i) {
-      const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
-      integer = digit <= 9 && magnitude <= (UINT64_MAX - digit) / 10;
-      magnitude = magnitude * 10 + digit;
-    }
-    if (integer && !minus) {
-      return magnitude <= UINT32_MAX ? handler_.Uint(static_cast<unsigned>(magnitude))
-                                     : handler_.Uint64(magnitude);
-    }
-    if (integer && magnitude <= (uint64_t{1} << 31)) {
-      return handler_.Int(static_cast<int>(0 - static_cast<int64_t>(magnitude)));
-    }
-    if (integer && magnitude <= (uint64_t{1} << 63)) {
-      return handler_.Int64(static_cast<int64_t>(0 - magnitude));
-    }
-    double value;
-    return NearestDouble(text, length, value) && handler_.Double(value);
-  }
-
   Handler& handler_;
   int32_t left_;
 };

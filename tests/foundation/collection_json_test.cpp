@@ -400,5 +400,48 @@ TEST_F(JsonTest, NumbersOfEveryTextReadExactlyOrAreRefused) {
   EXPECT_TRUE(static_cast<IKTNumber*>(integers->Get(6))->IsFloat());
 }
 
+// Short numbers are read without the C library (an exact significand and power of ten, one
+// rounding); around the edges of that reading every text still gives what the C library gives.
+TEST_F(JsonTest, NumbersReadAsTheCLibraryReadsThem) {
+  const char* const significands[] = {"0",
+                                      "5",
+                                      "0.1",
+                                      "123.456",
+                                      "0.000123",
+                                      "1e0",
+                                      "9.5",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.30000000000000004",
+                                      "4.35",
+                                      "1.7976931348623157",
+                                      "2.2250738585072014",
+                                      "100000000000000000000",
+                                      "1.50000000000000000000"};
+  const char* const exponents[] = {"",    "e0",   "e1",  "e-1",   "e22",  "e-22",
+                                   "e23", "e-23", "E+5", "e-300", "e300", "e-330"};
+  for (const char* significand : significands) {
+    for (const char* exponent : exponents) {
+      for (const char* sign : {"", "-"}) {
+        const std::string number = std::string(sign) + significand + exponent;
+        if (std::string(significand).find('e') != std::string::npos && *exponent != '\0') {
+          continue;
+        }
+        const double expected = strtod(number.c_str(), nullptr);
+        const std::string text = "[" + number + "]";
+        if (!std::isfinite(expected)) {
+          EXPECT_EQ(IllegalArgumentOf([&] { KTJson::Parse(Str(text.c_str())); }), "Bad JSON data")
+              << number;
+          continue;
+        }
+        IKTList* list = static_cast<IKTList*>(KTJson::Parse(Str(text.c_str())));
+        EXPECT_EQ(static_cast<IKTNumber*>(list->Get(0))->DoubleValue(), expected) << number;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ktfoundation
