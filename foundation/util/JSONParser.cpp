@@ -83,7 +83,10 @@ class ValueBuilder {
   };
 
   // Strings made in this read, so that equal ones are made once: records repeat their member
-  // names and often their short values. Strings are immutable, so sharing one is safe.
+  // names and often their short values. Strings are immutable, so sharing one is safe. Every
+  // string handed out lives as long as the cache: the name of a member whose value is a list or
+  // a map is held only by its frame until that value is complete, while the names inside it
+  // take the slots.
   class StringCache {
    public:
     IKTString* Get(const uint16_t* units, size_t length) {
@@ -93,6 +96,7 @@ class ValueBuilder {
           std::memcmp(slot.units, units, length * sizeof(uint16_t)) == 0) {
         return slot.string.Get();
       }
+      if (slot.string) retired_.push_back(std::move(slot.string));
       slot.string = IKTString::Create(units, length);
       slot.units = slot.string->CharactersPtrNoCopy();
       slot.length = length;
@@ -107,6 +111,7 @@ class ValueBuilder {
       size_t length = 0;
     };
     Slot slots_[kSlots];
+    std::vector<KTRef<IKTString>> retired_;  // strings that left their slot
   };
 
   // Stores a value of which the builder holds one reference, handing that reference over.

@@ -42,7 +42,9 @@ struct NumberText {
   bool exact = true;       // magnitude holds all significant digits
   uint64_t magnitude = 0;  // the significant digits as an integer
   int significant = 0;     // their number, leading zeros not counted
-  int exponent = 0;        // of ten: the fraction's digits and the exponent part
+  // Of ten: the fraction's digits and the exponent part. Wide enough for a text that is all
+  // zeros after the point.
+  int64_t exponent = 0;
 
   template <typename Ch>
   NumberText(const Ch* text, size_t length);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,6 +146,24 @@ TEST_F(JsonTest, ParsedValuesByKind) {
   for (const Case& c : cases) EXPECT_EQ(ParsedShape(c.text), c.shape) << c.text;
   EXPECT_EQ(KTJson::Parse(Str("0.0")), IKTNumber::Zero());
   EXPECT_EQ(KTJson::Parse(Str("null")), IKTNull::Null());
+}
+
+// A member whose value is a list or a map keeps its name while many other names are read inside
+// that value, at every depth; then a name that came before is met again.
+TEST_F(JsonTest, MemberNamesOutliveTheNamesReadInsideTheirValues) {
+  std::string inner;
+  for (int i = 0; i < 500; ++i) inner += (i > 0 ? ",\"n" : "\"n") + std::to_string(i) + "\":0";
+  const std::string text = "{\"outer\":{\"mid\":[{" + inner + "}],\"m2\":{" + inner +
+                           "}},\"outer2\":{" + inner + "},\"mid\":1}";
+  IKTMap* map = static_cast<IKTMap*>(KTJson::Parse(Str(text.c_str())));
+  ASSERT_EQ(map->Count(), 3);
+  IKTMap* outer = static_cast<IKTMap*>(map->Get(Str("outer")));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(static_cast<IKTMap*>(static_cast<IKTList*>(outer->Get(Str("mid")))->Get(0))->Count(),
+            500);
+  EXPECT_EQ(static_cast<IKTMap*>(outer->Get(Str("m2")))->Count(), 500);
+  EXPECT_EQ(static_cast<IKTMap*>(map->Get(Str("outer2")))->Count(), 500);
+  EXPECT_TRUE(map->Get(Str("mid"))->Equals(IKTNumber::Int(1)));
 }
 
 TEST_F(JsonTest, ParseErrors) {
@@ -422,23 +441,51 @@ TEST_F(JsonTest, NumbersReadAsTheCLibraryReadsThem) {
                                       "1.50000000000000000000"};
   const char* const exponents[] = {"",    "e0",   "e1",  "e-1",   "e22",  "e-22",
                                    "e23", "e-23", "E+5", "e-300", "e300", "e-330"};
+  std::vector<std::string> numbers;
   for (const char* significand : significands) {
     for (const char* exponent : exponents) {
-      for (const char* sign : {"", "-"}) {
-        const std::string number = std::string(sign) + significand + exponent;
-        if (std::string(significand).find('e') != std::string::npos && *exponent != '\0') {
-          continue;
-        }
-        const double expected = strtod(number.c_str(), nullptr);
-        const std::string text = "[" + number + "]";
-        if (!std::isfinite(expected)) {
-          EXPECT_EQ(IllegalArgumentOf([&] { KTJson::Parse(Str(text.c_str())); }), "Bad JSON data")
-              << number;
-          continue;
-        }
-        IKTList* list = static_cast<IKTList*>(KTJson::Parse(Str(text.c_str())));
-        EXPECT_EQ(static_cast<IKTNumber*>(list->Get(0))->DoubleValue(), expected) << number;
+      if (std::string(significand).find('e') != std::string::npos && *exponent != '\0') continue;
+      numbers.push_back(std::string(significand) + exponent);
+    }
+  }
+  // Where the reading changes course: digits past what 64 bits hold, zeros before or after the
+  // significant digits that move the power of ten, exponents written with leading zeros or with
+  // more digits than any double needs, whole numbers around the integer widths.
+  const std::string zeros(400, '0');
+  const std::string edges[] = {
+      "18446744073709551615",
+      "18446744073709551616",
+      "18446744073709551615.5",
+      "9223372036854775808",
+      "9007199254740993",
+      "123456789012345678901234567890e-10",
+      "1E-0000000000000333",
+      "1.333333333333333331E-0000000000000333",
+      "1e00000000000000000000000000000000022",
+      "1e99999999999999999999",
+      "1e-99999999999999999999",
+      "2.2250738585072011e-308",
+      "2.4703282292062327e-324",
+      "2.4703282292062328e-324",
+      "0." + zeros + "1e400",
+      "0." + zeros + "123e415",
+      "1" + zeros.substr(0, 300) + "e-300",
+      "1" + zeros,
+      "1." + zeros + "1",
+  };
+  numbers.insert(numbers.end(), std::begin(edges), std::end(edges));
+  for (const std::string& magnitude : numbers) {
+    for (const char* sign : {"", "-"}) {
+      const std::string number = sign + magnitude;
+      const double expected = strtod(number.c_str(), nullptr);
+      const std::string text = "[" + number + "]";
+      if (!std::isfinite(expected)) {
+        EXPECT_EQ(IllegalArgumentOf([&] { KTJson::Parse(Str(text.c_str())); }), "Bad JSON data")
+            << number;
+        continue;
       }
+      IKTList* list = static_cast<IKTList*>(KTJson::Parse(Str(text.c_str())));
+      EXPECT_EQ(static_cast<IKTNumber*>(list->Get(0))->DoubleValue(), expected) << number;
     }
   }
 }

@@ -214,6 +214,9 @@ TEST(ProcessOutputTest, ArrivesWholeInOneDeliveryByLength) {
         {"characters of every length",
          "'bytes', '" + Hex("A\xC3\xA9" + euro + "\xF0\x9F\x98\x80") + "', 'hold'",
          "A\xC3\xA9" + euro + "\xF0\x9F\x98\x80"},
+        // No byte can make a character of E0 80: nothing is held back for the next read.
+        {"an ending that no byte completes", "'bytes', '" + Hex("x\xE0\x80") + "', 'hold'",
+         "x\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
       const int pid = page.Start(c.arguments);

@@ -25,6 +25,7 @@
 #include "foundation/thread/KTMutex.h"
 #include "foundation/thread/Runnable.h"
 #include "foundation/util/KTLog.h"
+#include "foundation/util/UTF8.h"
 #include "include/base/cef_bind.h"
 #include "include/cef_task.h"
 #include "include/wrapper/cef_closure_task.h"
@@ -43,6 +44,7 @@ using ktfoundation::system::IKTProcess;
 using ktfoundation::thread::IKTThread;
 using ktfoundation::thread::KTMutex;
 using ktfoundation::util::KTLog;
+using ktfoundation::util::UTF8;
 
 typedef std::vector<std::string> Texts;
 
@@ -180,17 +182,15 @@ bool IsPid(const CefV8ValueList& arguments, size_t count) {
   return arguments.size() == count && arguments[0]->IsInt();
 }
 
-// The length of the text without an incomplete UTF-8 sequence at its end.
+// The length of the text without a character that it ends in the middle of: a sequence that is
+// well-formed so far and that the next read may complete. An ending that no byte can complete is
+// delivered now.
 size_t CompleteLength(const std::string& text) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
   for (size_t back = 1; back <= 3 && back <= size; ++back) {
-    const unsigned char byte = static_cast<unsigned char>(text[size - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
-    const size_t length = byte >= 0xF0 && byte <= 0xF4   ? 4
-                          : byte >= 0xE0 && byte <= 0xEF ? 3
-                          : byte >= 0xC2 && byte <= 0xDF ? 2
-                                                         : 1;
-    return length > back ? size - back : size;
+    uint32_t point;
+    if (UTF8::Sequence(bytes + size - back, back, point) == 0) return size - back;
   }
   return size;
 }
