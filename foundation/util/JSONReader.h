@@ -56,46 +56,54 @@ struct NumberText {
 
 template <typename Ch>
 NumberText::NumberText(const Ch* text, size_t length) {
+  // Read into locals, which stay in registers, and stored once at the end.
   size_t i = 0;
-  if (i < length && text[i] == '-') {
-    minus = true;
-    ++i;
-  }
+  const bool negative = length > 0 && text[0] == '-';
+  if (negative) i = 1;
+  // UINT64_MAX is 10 * kTenth + 5.
+  constexpr uint64_t kTenth = UINT64_MAX / 10;
+  uint64_t digits = 0;
+  int count = 0;
+  int64_t power = 0;
+  bool fits = true;
   bool fraction = false;
   for (; i < length; ++i) {
-    const Ch c = text[i];
-    if (c == '.') {
+    const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+    if (digit > 9) {
+      if (text[i] != '.') break;
       fraction = true;
-      whole = false;
       continue;
     }
-    if (c < '0' || c > '9') break;
-    if (magnitude == 0 && c == '0') {
-      if (fraction) --exponent;
+    if (digits == 0 && digit == 0) {
+      power -= fraction;
       continue;
     }
-    ++significant;
-    const unsigned digit = static_cast<unsigned>(c - '0');
-    // UINT64_MAX is 10 * kTenth + 5.
-    constexpr uint64_t kTenth = UINT64_MAX / 10;
-    if (!exact || magnitude > kTenth || (magnitude == kTenth && digit > UINT64_MAX % 10)) {
-      exact = false;  // too many digits for 64 bits: only the C library reads it right
-      continue;
+    ++count;
+    if (fits && (digits < kTenth || (digits == kTenth && digit <= UINT64_MAX % 10))) {
+      digits = digits * 10 + digit;
+      power -= fraction;
+    } else {
+      fits = false;  // too many digits for 64 bits: only the C library reads it right
     }
-    magnitude = magnitude * 10 + digit;
-    if (fraction) --exponent;
   }
+  bool integer = !fraction;
   if (i < length) {  // the exponent part, 'e' or 'E'
-    whole = false;
+    integer = false;
     ++i;
-    const bool negative = i < length && text[i] == '-';
+    const bool below = i < length && text[i] == '-';
     if (i < length && (text[i] == '-' || text[i] == '+')) ++i;
     int written = 0;
     for (; i < length; ++i) {
       if (written < 100000) written = written * 10 + static_cast<int>(text[i] - '0');
     }
-    exponent += negative ? -written : written;
+    power += below ? -written : written;
   }
+  minus = negative;
+  whole = integer;
+  exact = fits;
+  magnitude = digits;
+  significant = count;
+  exponent = power;
 }
 
 // Hands the reader's events to the handler and fails the read when arrays and objects nest
@@ -178,7 +186,9 @@ std::vector<uint16_t> UnescapeLoneSurrogates(const uint16_t* units, size_t lengt
 template <typename Handler>
 bool ReadOnce(const uint16_t* units, size_t length, int32_t maxDepth, Handler& handler,
               rapidjson::ParseErrorCode& error) {
-  std::vector<uint16_t> text(units, units + length);
+  std::vector<uint16_t> text;
+  text.reserve(length + 1);
+  text.assign(units, units + length);
   text.push_back(0);
   rapidjson::GenericInsituStringStream<Units> input(text.data());
   DepthBound<Handler> bound(handler, maxDepth);
