@@ -14,6 +14,8 @@ packages=(
   cmake make g++ gcc clang clang-format
   rapidjson-dev libb64-dev libboost-dev libboost-locale-dev
   libgnustep-base-dev gnustep-base-runtime libgnustep-gui-dev gnustep-back0.29-cairo xvfb
+  # the front application under X (X-Resource), and tests that click, type and keep pictures
+  libx11-dev libxres-dev libxtst-dev libpng-dev
   gobjc gobjc++
   googletest libgmock-dev libgtest-dev libbenchmark-dev libclang-rt-14-dev
   # libnode108's own runtime dependencies, needed when V8 comes from the local prefix

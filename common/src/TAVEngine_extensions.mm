@@ -7,6 +7,7 @@
 
 #include "common/src/utils/process_util.h"
 #include "mac/src/utils/fs_util.h"
+#include "mac/src/utils/fs_util_dialogs.h"
 #include "opener/url_opener.h"
 
 namespace {
@@ -41,6 +42,9 @@ struct Native {
 // The natives, in the order names are matched. A new native is one line here, its function in
 // its own unit and its declaration in TAVEngine_extensions.js.
 const Native kNatives[] = {
+    {"ShowOpenDialog", fs::ExecuteShowOpenDialog},
+    {"ShowOpenDialogEx", fs::ExecuteShowOpenDialogEx},
+    {"ShowSaveDialogEx", fs::ExecuteShowSaveDialogEx},
     {"ReadDir", fs::ExecuteReadDir},
     {"MakeDir", fs::ExecuteMakeDir},
     {"Rename", fs::ExecuteRename},

@@ -1,0 +1,117 @@
+#include "mac/src/utils/fs_util_dialogs.h"
+
+#import <AppKit/AppKit.h>
+
+#include <boost/locale/encoding_utf.hpp>
+
+#include <string>
+
+#include "cocoa/AppKitAdditions.h"
+#include "cocoa/ObjCExceptionGuard.h"
+#include "foundation/util/KTLog.h"
+
+using ktfoundation::util::KTLog;
+
+namespace qorl::tavhtmlengine::util::fs {
+
+namespace {
+
+NSTextField* Label(NSString* text, NSRect frame) {
+  NSTextField* label = [[[NSTextField alloc] initWithFrame:frame] autorelease];
+  [label setStringValue:text];
+  [[label cell] setBordered:NO];
+  [[label cell] setBezeled:NO];
+  [label setEditable:NO];
+  [label setSelectable:NO];
+  [label setBackgroundColor:[NSColor clearColor]];
+  [label setFont:[NSFont systemFontOfSize:11]];
+  return label;
+}
+
+template <typename Field>
+Field* InputField(NSRect frame) {
+  Field* field = [[[Field alloc] initWithFrame:frame] autorelease];
+  [field setFont:[NSFont systemFontOfSize:11]];
+  return field;
+}
+
+// Overwrites a copy of a secret before its memory is given back; volatile, so that the stores
+// are not left out as dead.
+template <typename Char>
+void Wipe(std::basic_string<Char>& text) {
+  volatile Char* units = text.data();
+  for (size_t i = 0; i < text.size(); ++i) units[i] = 0;
+}
+
+// The field's text as a wide string (invalid sequences skipped); the UTF-8 copy made on the way
+// is overwritten before it is freed, and the field is emptied, so that a password stays nowhere
+// but in the answer.
+std::wstring TakeText(NSTextField* field) {
+  NSData* bytes = [[field stringValue] dataUsingEncoding:NSUTF8StringEncoding];
+  std::string text(static_cast<const char*>([bytes bytes]), [bytes length]);
+  std::wstring wide = boost::locale::conv::utf_to_utf<wchar_t>(text, boost::locale::conv::skip);
+  Wipe(text);
+  [field setStringValue:@""];
+  return wide;
+}
+
+// One alert; answers whether the user chose "OK", with the two texts.
+bool AskOnce(NSString* informative, std::wstring& user, std::wstring& password) {
+  NSAlert* alert = [[[NSAlert alloc] init] autorelease];
+  [[NSRunningApplication currentApplication] activateWithOptions:0];
+  [alert setMessageText:@"Authentication"];
+  [alert setInformativeText:informative];
+  [[alert addButtonWithTitle:@"Cancel"] setKeyEquivalent:@"\033"];
+  [[alert addButtonWithTitle:@"OK"] setKeyEquivalent:@"\r"];
+  [alert setAlertStyle:NSCriticalAlertStyle];
+  [[NSRunningApplication currentApplication]
+      activateWithOptions:NSApplicationActivateIgnoringOtherApps];
+
+  NSView* fields = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 321, 52)] autorelease];
+  [fields addSubview:Label(@"Username:", NSMakeRect(0, 32, 71, 17))];
+  [fields addSubview:Label(@"Password:", NSMakeRect(2, 2, 69, 17))];
+  NSTextField* userField = InputField<NSTextField>(NSMakeRect(77, 30, 206, 22));
+  NSSecureTextField* passwordField = InputField<NSSecureTextField>(NSMakeRect(77, 0, 206, 22));
+  [fields addSubview:userField];
+  [fields addSubview:passwordField];
+  [alert setAccessoryView:fields];
+
+  const bool ok = [alert runModal] == NSAlertSecondButtonReturn;
+  if (ok) user = TakeText(userField);
+  // Emptied whatever the answer, so that a cancelled password does not stay in the field either.
+  std::wstring secret = TakeText(passwordField);
+  if (ok) password.swap(secret);
+  Wipe(secret);
+  return ok;
+}
+
+}  // namespace
+
+std::vector<std::wstring> ExecuteGetAuthCredentials(const CefString& host, int32_t port) {
+  const std::string informative =
+      host.ToString() + ":" + std::to_string(port) + " require username and password";
+  std::vector<std::wstring> answer;
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  NSException* raised = tav::cocoa::CatchNSException([&] {
+    [NSApplication sharedApplication];
+    std::wstring user, password;
+    NSString* text = [[[NSString alloc] initWithBytes:informative.data()
+                                               length:informative.size()
+                                             encoding:NSUTF8StringEncoding] autorelease];
+    while (AskOnce(text, user, password)) {
+      if (user.empty()) continue;
+      answer.push_back(user);
+      answer.push_back(std::move(password));
+      return;
+    }
+  });
+  if (raised != nil) {
+    answer.clear();
+    KTLog::Warn("GetAuthCredentials: no dialog could be shown: %s: %s", [[raised name] UTF8String],
+                [[raised reason] UTF8String]);
+  }
+  [pool release];
+  return answer;
+}
+
+}  // namespace qorl::tavhtmlengine::util::fs
