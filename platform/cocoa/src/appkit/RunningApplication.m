@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include "MethodReplacement.h"
 #include "X11Focus.h"
 #include "cocoa/AppKitAdditions.h"
 
@@ -127,6 +128,57 @@ static NSString* ProcFile(pid_t pid, const char* name) {
 - (NSString*)description {
   return [NSString stringWithFormat:@"<%@ %d %@>", NSStringFromClass([self class]), (int)_pid,
                                     [self localizedName]];
+}
+
+@end
+
+static IMP originalActivate;
+
+static BOOL FocusIsElsewhere(void) {
+  pid_t owner = 0;
+  unsigned long window = 0;
+  return TAVX11FocusOwner(&owner, &window) && owner != getpid();
+}
+
+static unsigned long XWindowOf(NSWindow* window) {
+  return (unsigned long)(uintptr_t)[GSServerForWindow(window) windowDevice:[window windowNumber]];
+}
+
+// A window that becomes key while another process has the focus takes it: GNUstep does not
+// always tell the X server when it makes a window key in an application that was active before.
+@interface TAVKeyWindowFocus : NSObject
++ (void)windowDidBecomeKey:(NSNotification*)notification;
+@end
+
+@implementation TAVKeyWindowFocus
++ (void)windowDidBecomeKey:(NSNotification*)notification {
+  NSWindow* window = [notification object];
+  if ([NSApp isActive] && FocusIsElsewhere()) TAVX11Focus(getpid(), XWindowOf(window), 0);
+}
+@end
+
+@implementation NSApplication (TAVActivation)
+
++ (void)load {
+  originalActivate = TAVReplacedImplementation(self, @selector(activateIgnoringOtherApps:));
+}
+
+// GNUstep takes itself for active until it has handled the focus leaving its windows; activated
+// again before that, it does nothing, and the window it makes key next does not get the focus.
+// It starts over when another process has the focus.
+- (void)activateIgnoringOtherApps:(BOOL)flag {
+  static BOOL following;
+  if (!following) {
+    following = YES;
+    [[NSNotificationCenter defaultCenter] addObserver:[TAVKeyWindowFocus class]
+                                             selector:@selector(windowDidBecomeKey:)
+                                                 name:NSWindowDidBecomeKeyNotification
+                                               object:nil];
+  }
+  if ([self isActive] && FocusIsElsewhere()) [self deactivate];
+  TAV_ORIGINAL(void (*)(id, SEL, BOOL), originalActivate)(self, _cmd, flag);
+  NSWindow* key = [self keyWindow];
+  if (key != nil && FocusIsElsewhere()) TAVX11Focus(getpid(), XWindowOf(key), 0);
 }
 
 @end
