@@ -33,11 +33,8 @@ using tav::testing::FindViews;
 using tav::testing::FrontWindow;
 using tav::testing::ModalUser;
 using tav::testing::PanelFolder;
+using tav::testing::Text;
 using tav::testing::XUser;
-
-constexpr std::chrono::seconds kWait{10};
-
-std::string Text(NSString* text) { return text != nil ? [text UTF8String] : "(nil)"; }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -140,8 +137,6 @@ class PanelNativesTest : public ::testing::Test {
     return result.text;
   }
 
-  std::string Quote(const std::string& path) { return "'" + path + "'"; }
-
   NSAutoreleasePool* pool_ = [NSAutoreleasePool new];
   CefRefPtr<TestApp> app_ = new TestApp();
   std::unique_ptr<InProcessRenderer> renderer_;
@@ -190,7 +185,7 @@ TEST_F(PanelNativesTest, OpenOneFileByTypingItsName) {
          return true;
        }});
   EXPECT_EQ(Call("tav.ShowOpenDialog(false, false, 'Pick a file', " +
-                 Quote("file://" + folder_.path()) + ", '')"),
+                 Quoted("file://" + folder_.path()) + ", '')"),
             "string:[\"" + folder_ / "c.js" + "\"] 0");
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(title, "Pick a file");
@@ -206,8 +201,8 @@ TEST_F(PanelNativesTest, OpenSeveralFiles) {
     ClickButton(panel, "OK");
     return true;
   }});
-  EXPECT_EQ(Call("tav.ShowOpenDialog(true, false, 'Several', " + Quote("file://" + folder_.path()) +
-                 ", '')"),
+  EXPECT_EQ(Call("tav.ShowOpenDialog(true, false, 'Several', " +
+                 Quoted("file://" + folder_.path()) + ", '')"),
             "string:[\"" + folder_ / "a.txt" + "\", \"" + folder_ / "b.png" + "\"] 0");
   EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(several);
@@ -225,7 +220,7 @@ TEST_F(PanelNativesTest, OpenAFolder) {
     return true;
   }});
   EXPECT_EQ(Call("tav.ShowOpenDialog(false, true, 'A folder', " +
-                 Quote("file://" + folder_.path()) + ", '')"),
+                 Quoted("file://" + folder_.path()) + ", '')"),
             "string:[\"" + folder_ / "sub" + "\"] 0");
   EXPECT_TRUE(driver.Done());
   EXPECT_FALSE(canChooseFiles);
@@ -275,8 +270,8 @@ TEST_F(PanelNativesTest, TheFilterLimitsWhatTheOpenPanelOffers) {
       ClickButton(panel, "Cancel");
       return true;
     }});
-    EXPECT_EQ(Call("tav.ShowOpenDialogEx(false, false, 'Filter', " + Quote(folder_.path()) + ", '" +
-                   c.types + "', '', 'Take')"),
+    EXPECT_EQ(Call("tav.ShowOpenDialogEx(false, false, 'Filter', " + Quoted(folder_.path()) +
+                   ", '" + c.types + "', '', 'Take')"),
               "string: 0");
     EXPECT_EQ(offered, c.offered) << Quoted(c.types);
   }
@@ -310,7 +305,7 @@ TEST_F(PanelNativesTest, SaveUnderATypedName) {
                       user.Press("Return");
                       return true;
                     }});
-  EXPECT_EQ(Call("tav.ShowSaveDialogEx('Save the notes', " + Quote(folder_.path()) +
+  EXPECT_EQ(Call("tav.ShowSaveDialogEx('Save the notes', " + Quoted(folder_.path()) +
                  ", 'txt js', 'notes.txt', 'ignored', 'Keep', 'Call it:')"),
             "string:" + folder_ / "typed.txt" + " 0");
   EXPECT_TRUE(driver.Done());
@@ -327,7 +322,7 @@ TEST_F(PanelNativesTest, SaveThePresetName) {
     ClickButton(panel, "Keep");
     return true;
   }});
-  EXPECT_EQ(Call("tav.ShowSaveDialogEx('', " + Quote(folder_.path()) +
+  EXPECT_EQ(Call("tav.ShowSaveDialogEx('', " + Quoted(folder_.path()) +
                  ", '', 'preset.txt', '', 'Keep', '')"),
             "string:" + folder_ / "preset.txt" + " 0");
   EXPECT_TRUE(driver.Done());
@@ -452,15 +447,17 @@ TEST_F(CredentialsDialogTest, OKAnswersTheNameAndThePassword) {
 TEST_F(CredentialsDialogTest, AnEmptyNameAsksAgain) {
   struct Case {
     std::vector<Answer> answers;
-    size_t answered;
+    bool answered;
+    std::wstring name;
+    std::wstring password;
   };
   using Answers = std::vector<Answer>;
   const Case cases[] = {
       // An empty password is taken.
-      {Answers{{@"", @"pw", "OK"}, {@"", @"", "OK"}, {@"bob", @"", "OK"}}, 2},
-      {Answers{{@"", @"pw", "OK"}, {@"carl", @"pw", "Cancel"}}, 0},
-      {Answers{{@"dora", @"pw", "Cancel"}}, 0},
-      {Answers{{@"\u00e9mile \u6771", @"x", "OK"}}, 2},
+      {Answers{{@"", @"pw", "OK"}, {@"", @"", "OK"}, {@"bob", @"", "OK"}}, true, L"bob", L""},
+      {Answers{{@"", @"pw", "OK"}, {@"carl", @"pw", "Cancel"}}, false, L"", L""},
+      {Answers{{@"dora", @"pw", "Cancel"}}, false, L"", L""},
+      {Answers{{@"\u00e9mile \u6771", @"x", "OK"}}, true, L"\u00e9mile \u6771", L"x"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> informative;
@@ -469,16 +466,13 @@ TEST_F(CredentialsDialogTest, AnEmptyNameAsksAgain) {
     const std::vector<std::wstring> answer = ExecuteGetAuthCredentials("h", -1);
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(informative.size(), c.answers.size());
-    ASSERT_EQ(answer.size(), c.answered);
-    if (c.answered != 0) {
-      NSString* name = c.answers.back().user;
-      std::wstring expected;
-      for (NSUInteger i = 0; i < [name length]; ++i) expected += (wchar_t)[name characterAtIndex:i];
-      EXPECT_TRUE(answer[0] == expected);
-      EXPECT_TRUE(answer[1].size() == [c.answers.back().password length]);
+    ASSERT_EQ(answer.size(), c.answered ? 2u : 0u);
+    if (c.answered) {
+      EXPECT_EQ(answer[0], c.name);
+      EXPECT_TRUE(answer[1] == c.password) << "the password came back changed";  // never printed
     }
     for (NSSecureTextField* field : passwordFields) {
-      EXPECT_EQ([[field stringValue] length], 0u);
+      EXPECT_EQ([[field stringValue] length], 0u) << "the password stayed in its field";
       [field release];
     }
   }

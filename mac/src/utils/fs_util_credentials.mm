@@ -43,16 +43,27 @@ void Wipe(std::basic_string<Char>& text) {
   for (size_t i = 0; i < text.size(); ++i) units[i] = 0;
 }
 
-// The field's text as a wide string (invalid sequences skipped); the UTF-8 copy made on the way
-// is overwritten before it is freed, and the field is emptied, so that a password stays nowhere
-// but in the answer.
+// A copy of a secret, wiped however its scope ends (an exception of the alert included). An
+// aggregate, so that a text answered by a function is made in place: moving a short text would
+// leave its units behind in the string it empties.
+template <typename Char>
+struct Secret {
+  std::basic_string<Char> text;
+  ~Secret() { Wipe(text); }
+};
+
+// The field's text as a wide string, invalid sequences (a lone surrogate) skipped. Its UTF-16
+// units are copied into memory of our own, wiped before it is freed (no platform buffer of the
+// text is made on the way), and the field is emptied, so that a password stays nowhere but in the
+// answer.
 std::wstring TakeText(NSTextField* field) {
-  NSData* bytes = [[field stringValue] dataUsingEncoding:NSUTF8StringEncoding];
-  std::string text(static_cast<const char*>([bytes bytes]), [bytes length]);
-  std::wstring wide = boost::locale::conv::utf_to_utf<wchar_t>(text, boost::locale::conv::skip);
-  Wipe(text);
+  NSString* value = [field stringValue];
+  Secret<char16_t> units{std::u16string([value length], u'\0')};
+  static_assert(sizeof(unichar) == sizeof(char16_t));
+  [value getCharacters:reinterpret_cast<unichar*>(units.text.data())
+                 range:NSMakeRange(0, units.text.size())];
   [field setStringValue:@""];
-  return wide;
+  return boost::locale::conv::utf_to_utf<wchar_t>(units.text, boost::locale::conv::skip);
 }
 
 // One alert; answers whether the user chose "OK", with the two texts.
@@ -79,9 +90,11 @@ bool AskOnce(NSString* informative, std::wstring& user, std::wstring& password) 
   const bool ok = [alert runModal] == NSAlertSecondButtonReturn;
   if (ok) user = TakeText(userField);
   // Emptied whatever the answer, so that a cancelled password does not stay in the field either.
-  std::wstring secret = TakeText(passwordField);
-  if (ok) password.swap(secret);
-  Wipe(secret);
+  const Secret<wchar_t> typed{TakeText(passwordField)};
+  if (ok) {
+    Wipe(password);  // an earlier round's
+    password.assign(typed.text);
+  }
   return ok;
 }
 
@@ -94,14 +107,16 @@ std::vector<std::wstring> ExecuteGetAuthCredentials(const CefString& host, int32
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   NSException* raised = tav::cocoa::CatchNSException([&] {
     [NSApplication sharedApplication];
-    std::wstring user, password;
+    std::wstring user;
+    Secret<wchar_t> password;
     NSString* text = [[[NSString alloc] initWithBytes:informative.data()
                                                length:informative.size()
                                              encoding:NSUTF8StringEncoding] autorelease];
-    while (AskOnce(text, user, password)) {
+    while (AskOnce(text, user, password.text)) {
       if (user.empty()) continue;
+      answer.reserve(2);  // copied in place, never moved about
       answer.push_back(user);
-      answer.push_back(std::move(password));
+      answer.push_back(password.text);
       return;
     }
   });

@@ -60,6 +60,18 @@ struct OpenPanelRequest {
   bool ex;
 };
 
+// The open panel's arguments: the two bools, the title, the initial directory and the file types,
+// and for the "Ex" form, after an ignored text, the prompt.
+OpenPanelRequest OpenRequest(const CefV8ValueList& arguments, bool ex) {
+  return {arguments[0]->GetBoolValue(),
+          arguments[1]->GetBoolValue(),
+          Text(arguments, 2),
+          Text(arguments, 3),
+          Text(arguments, 4),
+          ex ? Text(arguments, 6) : std::string(),
+          ex};
+}
+
 // Runs the panel work with a Cocoa pool around it. Panels need the shared application (with
 // its connection to the window server); when that cannot be had, or the panel work raises,
 // nothing is chosen and the status says the native failed, instead of an exception tearing
@@ -133,27 +145,13 @@ NSArray* PanelFileTypes(const std::string& fileTypes, WildcardTypes wildcards) {
 NativeStatus ExecuteShowOpenDialog(const CefV8ValueList& arguments,
                                    scoped_refptr<CefV8Value>& retval, CefString& /*exception*/) {
   if (arguments.size() != 5 || !AreTexts(arguments, 2, 5)) return StatusBadArguments;
-  const OpenPanelRequest request = {arguments[0]->GetBoolValue(),
-                                    arguments[1]->GetBoolValue(),
-                                    Text(arguments, 2),
-                                    Text(arguments, 3),
-                                    Text(arguments, 4),
-                                    std::string(),
-                                    false};
-  return ShowOpenPanel("ShowOpenDialog", request, retval);
+  return ShowOpenPanel("ShowOpenDialog", OpenRequest(arguments, false), retval);
 }
 
 NativeStatus ExecuteShowOpenDialogEx(const CefV8ValueList& arguments,
                                      scoped_refptr<CefV8Value>& retval, CefString& /*exception*/) {
   if (arguments.size() != 7 || !AreTexts(arguments, 2, 7)) return StatusBadArguments;
-  const OpenPanelRequest request = {arguments[0]->GetBoolValue(),
-                                    arguments[1]->GetBoolValue(),
-                                    Text(arguments, 2),
-                                    Text(arguments, 3),
-                                    Text(arguments, 4),
-                                    Text(arguments, 6),
-                                    true};
-  return ShowOpenPanel("ShowOpenDialogEx", request, retval);
+  return ShowOpenPanel("ShowOpenDialogEx", OpenRequest(arguments, true), retval);
 }
 
 NativeStatus ExecuteShowSaveDialogEx(const CefV8ValueList& arguments,

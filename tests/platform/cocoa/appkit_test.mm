@@ -25,11 +25,10 @@ using tav::testing::FindViews;
 using tav::testing::FrontWindow;
 using tav::testing::ModalUser;
 using tav::testing::PanelFolder;
+using tav::testing::Text;
 using tav::testing::XUser;
 
 constexpr std::chrono::seconds kWait{10};
-
-std::string Text(NSString* text) { return text != nil ? [text UTF8String] : "(nil)"; }
 
 // Handles the application's events until |done| answers true or the wait is over.
 bool HandleEventsUntil(const std::function<bool()>& done) {
