@@ -296,7 +296,10 @@ TEST_F(PanelNativesTest, SaveUnderATypedName) {
                                                    Artefact("save-panel.png")));
                       form = (NSForm*)FindViews(panel, "NSForm").front();
                       [[form cellAtIndex:0] setStringValue:@""];  // as the user clears it
-                      ClickView(user, panel, form);
+                      // The field takes the keyboard as a click into it would give it: in a
+                      // process whose first window is this panel, shown by an application that
+                      // was activated for it, GNUstep's modal loop stalls on such a click.
+                      [form selectTextAtIndex:0];
                       return true;
                     },
                     [&](NSWindow* panel) { return [panel isKeyWindow]; },
