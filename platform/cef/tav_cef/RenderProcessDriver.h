@@ -84,6 +84,9 @@ class RenderProcessDriver {
   // Runs |code| as a page script in the frame; a script that throws gives !ok.
   ScriptResult Eval(FrameId frame, const std::string& code, const std::string& url = "",
                     int start_line = 1);
+  // The same, waiting at most |limit| for the answer instead of the launch's timeout: for a
+  // script that only answers when a person has (a modal panel).
+  ScriptResult Eval(FrameId frame, const std::string& code, std::chrono::milliseconds limit);
   // Hands the message to OnProcessMessageReceived as coming from |source|; answers what it
   // answered.
   bool DeliverProcessMessage(const ProcessMessage& message, cef_process_id_t source = PID_BROWSER);
@@ -124,8 +127,12 @@ class RenderProcessDriver {
   // The reader thread: files every frame that arrives until the channel ends.
   void Read();
   void Send(const Outgoing& frame, const std::string& what);
-  // Sends a request (its id is added) and waits for the reply; |what| names it in errors.
-  std::string Call(Outgoing& request, const std::string& what);
+  // Sends a request (its id is added) and waits for the reply, at most |limit| (the launch's
+  // timeout when none is given); |what| names it in errors.
+  std::string Call(Outgoing& request, const std::string& what,
+                   std::optional<std::chrono::milliseconds> limit = std::nullopt);
+  ScriptResult RunScript(FrameId frame, const std::string& code, const std::string& url,
+                         int start_line, std::optional<std::chrono::milliseconds> limit);
   // The process has ended: waits a little for its status and throws what it says.
   [[noreturn]] void ThrowEnded(const std::string& what);
   void AwaitChannelEnd();

@@ -2,6 +2,7 @@
 // process through the channel.
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,28 @@ TEST_F(DriverTest, AHungProcessIsReportedAndKilled) {
         << error.what();
   }
   EXPECT_THROW(driver_->WaitForExit(), DriverError);
+  EXPECT_EQ(driver_->Kill(), ExitStatus::Signaled(SIGKILL));
+}
+
+// A script that waits for a person is given its own limit, longer or shorter than the launch's.
+TEST_F(DriverTest, AScriptCallCanHaveALimitOfItsOwn) {
+  LaunchOptions options = Options({"--type=renderer"});
+  options.timeout = std::chrono::milliseconds(300);
+  driver_ = std::make_unique<RenderProcessDriver>(options);
+  main_ = driver_->CreateFrame("main");
+  const ScriptResult result =
+      driver_->Eval(main_, "var end = Date.now() + 900; while (Date.now() < end) {} 'waited'",
+                    std::chrono::seconds(30));
+  EXPECT_TRUE(result.ok) << result.exception;
+  EXPECT_EQ(result.text, "waited");
+  EXPECT_EQ(Text("'the launch timeout holds again'"), "the launch timeout holds again");
+  try {
+    driver_->Eval(main_, "while (true) {}", std::chrono::milliseconds(200));
+    FAIL() << "the script returned";
+  } catch (const DriverError& error) {
+    EXPECT_NE(std::string(error.what()).find("no answer within 200 ms"), std::string::npos)
+        << error.what();
+  }
   EXPECT_EQ(driver_->Kill(), ExitStatus::Signaled(SIGKILL));
 }
 

@@ -175,13 +175,15 @@ void RenderProcessDriver::Send(const Outgoing& frame, const std::string& what) {
   if (!channel_->Send(wire::Serialize(frame.document))) ThrowEnded(what);
 }
 
-std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what) {
+std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what,
+                                      std::optional<std::chrono::milliseconds> limit) {
+  const std::chrono::milliseconds wait = limit.value_or(options_.timeout);
   const int64_t id = next_id_++;
   request.Add("id", rapidjson::Value(static_cast<int64_t>(id)));
   Send(request, what);
   std::unique_lock<std::mutex> lock(inbox_->mutex);
   const bool came = inbox_->changed.wait_for(
-      lock, options_.timeout, [&] { return inbox_->replies.count(id) || inbox_->ended; });
+      lock, wait, [&] { return inbox_->replies.count(id) || inbox_->ended; });
   const auto reply = inbox_->replies.find(id);
   if (reply != inbox_->replies.end()) {
     std::string payload = std::move(reply->second);
@@ -190,7 +192,7 @@ std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what
   }
   lock.unlock();
   if (!came) {
-    throw DriverError(what + ": no answer within " + std::to_string(options_.timeout.count()) +
+    throw DriverError(what + ": no answer within " + std::to_string(wait.count()) +
                       " ms; the render process (pid " + std::to_string(pid()) +
                       ") hangs or is busy");
   }
@@ -253,12 +255,23 @@ FrameId RenderProcessDriver::CreateFrame(const std::string& name, FrameId parent
 
 ScriptResult RenderProcessDriver::Eval(FrameId frame, const std::string& code,
                                        const std::string& url, int start_line) {
+  return RunScript(frame, code, url, start_line, std::nullopt);
+}
+
+ScriptResult RenderProcessDriver::Eval(FrameId frame, const std::string& code,
+                                       std::chrono::milliseconds limit) {
+  return RunScript(frame, code, "", 1, limit);
+}
+
+ScriptResult RenderProcessDriver::RunScript(FrameId frame, const std::string& code,
+                                            const std::string& url, int start_line,
+                                            std::optional<std::chrono::milliseconds> limit) {
   Outgoing request(protocol::kEval);
   request.Add("frame", rapidjson::Value(static_cast<int64_t>(frame))).Add("code", code);
   request.Add("url", url).Add("line", rapidjson::Value(start_line));
   const std::string what = "running a script in frame " + std::to_string(frame);
   rapidjson::Document reply;
-  wire::Parse(Call(request, what), &reply);
+  wire::Parse(Call(request, what, limit), &reply);
   ThrowOnError(reply, what);
   ScriptResult result;
   result.ok = wire::GetBool(reply, "ok");
