@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,7 +42,15 @@ inline void RunWithPrivateHome(const std::function<void(const std::string& home)
       (void)!write(report[1], failed.data(), failed.size());
       _exit(2);
     }
-    body(home);
+    // An exception must not take the child back into the test runner, which would go on to
+    // run the remaining tests a second time beside the parent.
+    try {
+      body(home);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "exception in the child with the private home: " << error.what();
+    } catch (...) {
+      ADD_FAILURE() << "exception in the child with the private home";
+    }
     std::fflush(nullptr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   }

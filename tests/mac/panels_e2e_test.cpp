@@ -12,7 +12,6 @@
 
 #include "common/engine_session.h"
 #include "common/private_home.h"
-#include "fixtures/appkit/NotificationServer.h"
 #include "fixtures/appkit/PanelFolder.h"
 #include "fixtures/x11/FrontWindow.h"
 #include "fixtures/x11/XUser.h"
@@ -31,13 +30,6 @@ constexpr std::chrono::seconds kPanelCall{90};
 
 // A person at the display, in a thread of their own while the page waits for its native: what
 // they do runs at once, and they are done (joined) before the test goes on, however it goes on.
-// The executable shows its panels from inside a private home: the server they register with is
-// started from here first.
-class PanelsEndToEndTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { tav::testing::StartNotificationServer(); }
-};
-
 class Person {
  public:
   explicit Person(std::function<void(XUser&)> actions)
@@ -86,7 +78,7 @@ struct PanelCase {
   std::string answer;
 };
 
-TEST_F(PanelsEndToEndTest, APageReceivesWhatThePersonChoseInEachPanel) {
+TEST(PanelsEndToEndTest, APageReceivesWhatThePersonChoseInEachPanel) {
   tav::testing::RunWithPrivateHome([](const std::string&) {
     PanelFolder folder;
     EngineSession engine;
@@ -123,7 +115,7 @@ TEST_F(PanelsEndToEndTest, APageReceivesWhatThePersonChoseInEachPanel) {
 }
 
 // The other application, in front when the page asks, is in front again when the panel is done.
-TEST_F(PanelsEndToEndTest, TheFrontGoesBackToTheApplicationThatHadIt) {
+TEST(PanelsEndToEndTest, TheFrontGoesBackToTheApplicationThatHadIt) {
   tav::testing::RunWithPrivateHome([](const std::string&) {
     EngineSession engine;
     XUser user;

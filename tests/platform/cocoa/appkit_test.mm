@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cocoa/AppKitAdditions.h"
+#include "common/watchdog.h"
 #include "fixtures/appkit/ModalUser.h"
 #include "fixtures/appkit/PanelFolder.h"
 #include "fixtures/x11/FrontWindow.h"
@@ -62,6 +63,8 @@ class AppKitTest : public ::testing::Test {
   }
 
   NSAutoreleasePool* pool_ = [NSAutoreleasePool new];
+  // The workspace and the windows wait for servers outside the test without a limit of their own.
+  tav::testing::Watchdog watchdog_{std::chrono::seconds(60), "a test of real windows"};
 };
 
 // An application that never ran its loop knows its key window, so key presses reach it.
