@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,26 @@ using tav::testing::Text;
 using tav::testing::XUser;
 
 constexpr std::chrono::seconds kWait{10};
+
+#if defined(__SANITIZE_THREAD__)
+// The additions change GNUstep's classes from +load, which the runtime runs under its own lock:
+// calling Foundation there, which takes its locks first and the runtime's after, is a lock-order
+// inversion. This program starts without one, with no suppressions to hide it.
+TEST(AppKitLoadTest, TheAdditionsLoadWithoutFoundationUnderTheRuntimesLock) {
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  FILE* listing =
+      popen(("TSAN_OPTIONS= '" + std::string(self) + "' --gtest_list_tests 2>&1").c_str(), "r");
+  ASSERT_NE(listing, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, listing)) > 0;) output.append(buffer, n);
+  EXPECT_EQ(pclose(listing), 0) << output;
+  EXPECT_NE(output.find("TheAdditionsLoadWithoutFoundationUnderTheRuntimesLock"), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("ThreadSanitizer"), std::string::npos) << output;
+}
+#endif
 
 // Handles the application's events until |done| answers true or the wait is over.
 bool HandleEventsUntil(const std::function<bool()>& done) {

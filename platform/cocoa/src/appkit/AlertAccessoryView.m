@@ -14,9 +14,25 @@ const int TAVAlertAccessoryViewLinked = 1;
 static const CGFloat kMargin = 8;
 
 // Alert, and the alert's panel, (not retained) to the accessory view (retained); AppKit's objects
-// live on the main thread only.
-static NSMapTable* accessoryViews;
-static NSMapTable* panelAccessoryViews;
+// live on the main thread only. Made on first use: +load runs under the runtime's lock, where
+// Foundation, which takes locks of its own and then the runtime's, must not be called.
+static NSMapTable* ViewTable(NSMapTable** table) {
+  if (*table == NULL) {
+    *table = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSObjectMapValueCallBacks, 4);
+  }
+  return *table;
+}
+
+static NSMapTable* AccessoryViews(void) {
+  static NSMapTable* views;
+  return ViewTable(&views);
+}
+
+static NSMapTable* PanelAccessoryViews(void) {
+  static NSMapTable* views;
+  return ViewTable(&views);
+}
+
 static IMP originalSetupPanel;
 static IMP originalDealloc;
 static IMP originalSizePanelToFit;
@@ -78,9 +94,6 @@ static void PlaceAccessoryView(NSWindow* panel, NSView* accessory) {
 @implementation NSAlert (TAVAccessoryView)
 
 + (void)load {
-  accessoryViews = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSObjectMapValueCallBacks, 4);
-  panelAccessoryViews =
-      NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSObjectMapValueCallBacks, 4);
   originalSetupPanel = TAVReplacedImplementation(self, @selector(_setupPanel));
   originalDealloc = TAVReplacedImplementation(self, @selector(dealloc));
 }
@@ -89,18 +102,18 @@ static void PlaceAccessoryView(NSWindow* panel, NSView* accessory) {
 - (void)_setupPanel {
   NSView* accessory = [self accessoryView];
   NSWindow* panel = [self window];
-  if (panel != nil) NSMapRemove(panelAccessoryViews, panel);
+  if (panel != nil) NSMapRemove(PanelAccessoryViews(), panel);
   TAV_ORIGINAL(void (*)(id, SEL), originalSetupPanel)(self, _cmd);
   panel = [self window];
   if (accessory != nil && panel != nil) {
-    NSMapInsert(panelAccessoryViews, panel, accessory);
+    NSMapInsert(PanelAccessoryViews(), panel, accessory);
     PlaceAccessoryView(panel, accessory);
   }
 }
 
 - (void)dealloc {
-  NSMapRemove(accessoryViews, self);
-  if ([self window] != nil) NSMapRemove(panelAccessoryViews, [self window]);
+  NSMapRemove(AccessoryViews(), self);
+  if ([self window] != nil) NSMapRemove(PanelAccessoryViews(), [self window]);
   TAV_ORIGINAL(void (*)(id, SEL), originalDealloc)(self, _cmd);
   // NSAlert's own -dealloc, called above, goes on to NSObject's; gcc only wants to see the call.
   if (0) [super dealloc];
@@ -108,14 +121,14 @@ static void PlaceAccessoryView(NSWindow* panel, NSView* accessory) {
 
 - (void)setAccessoryView:(NSView*)view {
   if (view != nil) {
-    NSMapInsert(accessoryViews, self, view);
+    NSMapInsert(AccessoryViews(), self, view);
   } else {
-    NSMapRemove(accessoryViews, self);
+    NSMapRemove(AccessoryViews(), self);
   }
 }
 
 - (NSView*)accessoryView {
-  return (NSView*)NSMapGet(accessoryViews, self);
+  return (NSView*)NSMapGet(AccessoryViews(), self);
 }
 
 @end
@@ -128,7 +141,7 @@ static void PlaceAccessoryView(NSWindow* panel, NSView* accessory) {
 
 - (void)sizePanelToFit {
   TAV_ORIGINAL(void (*)(id, SEL), originalSizePanelToFit)(self, _cmd);
-  PlaceAccessoryView(self, (NSView*)NSMapGet(panelAccessoryViews, self));
+  PlaceAccessoryView(self, (NSView*)NSMapGet(PanelAccessoryViews(), self));
 }
 
 @end
