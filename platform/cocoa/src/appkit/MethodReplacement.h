@@ -6,6 +6,11 @@
 // its dispatch table, corrupts the table that every class without one shares.)
 #pragma once
 
+// Taking the place of the class's own methods is what these categories are for.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wobjc-protocol-method-implementation"
+#endif
+
 #include <objc/runtime.h>
 #include <stdio.h>
 #include <stdlib.h>
