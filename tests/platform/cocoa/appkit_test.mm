@@ -164,6 +164,24 @@ TEST_F(AppKitTest, TheMenuBarOwnerIsTheApplicationWithTheFocusAndGetsItBack) {
   [window close];
 }
 
+// The focus went to no window (the window that had it went away, say) before the application heard
+// of it, so it may still take itself for active. Activating it gives its key window the focus.
+TEST_F(AppKitTest, ActivatingTakesTheFocusThatNoWindowHas) {
+  XUser user;
+  NSWindow* window = Window(@"Takes the focus");
+  [window makeKeyAndOrderFront:nil];
+  [NSApp activateIgnoringOtherApps:YES];
+  const std::optional<unsigned long> x = user.WaitForWindow("Takes the focus", kWait);
+  ASSERT_TRUE(x);
+  ASSERT_TRUE(HandleEventsUntil([&] { return user.FocusedWindow() == *x; }));
+
+  user.FocusRoot();
+  ASSERT_EQ(user.FocusedWindow(), 0u);
+  [NSApp activateIgnoringOtherApps:YES];
+  EXPECT_TRUE(HandleEventsUntil([&] { return user.FocusedWindow() == *x; }));
+  [window close];
+}
+
 TEST_F(AppKitTest, NoFocusNoMenuBarOwner) {
   XUser user;
   {

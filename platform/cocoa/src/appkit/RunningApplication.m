@@ -134,17 +134,19 @@ static NSString* ProcFile(pid_t pid, const char* name) {
 
 static IMP originalActivate;
 
-static BOOL FocusIsElsewhere(void) {
+// Another process's window has the keyboard focus, or no window has it (the one that had it went
+// away).
+static BOOL FocusIsNotOurs(void) {
   pid_t owner = 0;
   unsigned long window = 0;
-  return TAVX11FocusOwner(&owner, &window) && owner != getpid();
+  return !TAVX11FocusOwner(&owner, &window) || owner != getpid();
 }
 
 static unsigned long XWindowOf(NSWindow* window) {
   return (unsigned long)(uintptr_t)[GSServerForWindow(window) windowDevice:[window windowNumber]];
 }
 
-// A window that becomes key while another process has the focus takes it: GNUstep does not
+// A window that becomes key while no window of ours has the focus takes it: GNUstep does not
 // always tell the X server when it makes a window key in an application that was active before.
 @interface TAVKeyWindowFocus : NSObject
 + (void)windowDidBecomeKey:(NSNotification*)notification;
@@ -153,7 +155,7 @@ static unsigned long XWindowOf(NSWindow* window) {
 @implementation TAVKeyWindowFocus
 + (void)windowDidBecomeKey:(NSNotification*)notification {
   NSWindow* window = [notification object];
-  if ([NSApp isActive] && FocusIsElsewhere()) TAVX11Focus(getpid(), XWindowOf(window), 0);
+  if ([NSApp isActive] && FocusIsNotOurs()) TAVX11Focus(getpid(), XWindowOf(window), 0);
 }
 @end
 
@@ -165,7 +167,7 @@ static unsigned long XWindowOf(NSWindow* window) {
 
 // GNUstep takes itself for active until it has handled the focus leaving its windows; activated
 // again before that, it does nothing, and the window it makes key next does not get the focus.
-// It starts over when another process has the focus.
+// It starts over when no window of ours has the focus, whether another process's has it or none.
 - (void)activateIgnoringOtherApps:(BOOL)flag {
   static BOOL following;
   if (!following) {
@@ -175,10 +177,10 @@ static unsigned long XWindowOf(NSWindow* window) {
                                                  name:NSWindowDidBecomeKeyNotification
                                                object:nil];
   }
-  if ([self isActive] && FocusIsElsewhere()) [self deactivate];
+  if ([self isActive] && FocusIsNotOurs()) [self deactivate];
   TAV_ORIGINAL(void (*)(id, SEL, BOOL), originalActivate)(self, _cmd, flag);
   NSWindow* key = [self keyWindow];
-  if (key != nil && FocusIsElsewhere()) TAVX11Focus(getpid(), XWindowOf(key), 0);
+  if (key != nil && FocusIsNotOurs()) TAVX11Focus(getpid(), XWindowOf(key), 0);
 }
 
 @end
