@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/src/TAVEngine_extensions.h"
@@ -329,6 +330,29 @@ TEST_F(PanelNativesTest, SaveThePresetName) {
                  ", '', 'preset.txt', '', 'Keep', '')"),
             "string:" + folder_ / "preset.txt" + " 0");
   EXPECT_TRUE(driver.Done());
+}
+
+// Each call's panel shows what that call asked for and nothing of the call before.
+TEST_F(PanelNativesTest, APanelShowsNothingOfTheLastCall) {
+  std::vector<std::pair<std::string, std::string>> shown;  // prompt, name
+  for (const char* call : {"tav.ShowSaveDialogEx('', '', '', 'last.txt', '', 'Keep', '')",
+                           "tav.ShowSaveDialogEx('', '', '', '', '', '', '')",
+                           "tav.ShowOpenDialogEx(false, false, '', '', '', '', 'Take')",
+                           "tav.ShowOpenDialogEx(false, false, '', '', '', '', '')"}) {
+    ModalUser driver({[&](NSWindow* panel) {
+      shown.emplace_back(Text([(NSSavePanel*)panel prompt]),
+                         Text([(NSSavePanel*)panel nameFieldStringValue]));
+      ClickButton(panel, "Cancel");
+      return true;
+    }});
+    EXPECT_EQ(Call(call), "string: 0") << call;
+  }
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], std::make_pair(std::string("Keep"), std::string("last.txt")));
+  EXPECT_NE(shown[1].first, "Keep");
+  EXPECT_EQ(shown[1].second, "");
+  EXPECT_EQ(shown[2].first, "Take");
+  EXPECT_NE(shown[3].first, "Take");
 }
 
 // The "Ex" panels bring this application to the front and give the front back afterwards, to

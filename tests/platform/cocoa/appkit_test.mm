@@ -306,4 +306,22 @@ TEST_F(AppKitTest, APanelsPromptIsItsDefaultButtonsTitle) {
   }
 }
 
+// +savePanel and +openPanel may hand out the same panel again: what one use set shows in no later
+// one.
+TEST_F(AppKitTest, APanelForAnotherUseShowsNoPromptOrNameOfTheLastOne) {
+  const std::function<NSSavePanel*()> panels[] = {
+      [] { return [NSSavePanel savePanel]; },
+      [] { return static_cast<NSSavePanel*>([NSOpenPanel openPanel]); },
+  };
+  for (const auto& panel : panels) {
+    NSSavePanel* last = panel();
+    const std::string prompt = Text([last prompt]);
+    [last setPrompt:@"Keep"];
+    [last setNameFieldStringValue:@"last.txt"];
+    NSSavePanel* next = panel();
+    EXPECT_EQ(Text([next prompt]), prompt) << Text(NSStringFromClass([next class]));
+    EXPECT_EQ(Text([next nameFieldStringValue]), "") << Text(NSStringFromClass([next class]));
+  }
+}
+
 }  // namespace

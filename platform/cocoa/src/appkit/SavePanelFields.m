@@ -6,6 +6,9 @@
 //   itself sets the label that way while it makes a panel or resets the shared one for another
 //   +savePanel or +openPanel, which is left as it is.
 // The open panel, a save panel, gets the prompt too; its own -runModal keeps GNUstep's.
+// +savePanel and +openPanel hand out one shared panel each, where Cocoa makes a new one: readied
+// for another use, the shared panel gets back its default button's first title and an empty name
+// field, so that one use's prompt and name do not show in the next one.
 #import <AppKit/AppKit.h>
 
 #include "MethodReplacement.h"
@@ -23,10 +26,26 @@ static Ivar okButton;
 // How many panels GNUstep is making or resetting; AppKit's objects live on the main thread only.
 static int panelsInSetUp;
 
+static NSButton* OKButton(id panel) { return (NSButton*)object_getIvar(panel, okButton); }
+
+// Panel class to the title its default button has when GNUstep has made the panel. Made on first
+// use, not in +load (see AlertAccessoryView.m).
+static NSMapTable* DefaultPrompts(void) {
+  static NSMapTable* prompts;
+  if (prompts == NULL) {
+    prompts = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSObjectMapValueCallBacks, 2);
+  }
+  return prompts;
+}
+
 static id MakePanel(id panel, SEL _cmd, IMP init) {
   ++panelsInSetUp;
   panel = TAV_ORIGINAL(id(*)(id, SEL), init)(panel, _cmd);
   --panelsInSetUp;
+  // The outermost init: an open panel's runs the save panel's inside it.
+  if (panel != nil && panelsInSetUp == 0 && NSMapGet(DefaultPrompts(), [panel class]) == NULL) {
+    NSMapInsert(DefaultPrompts(), [panel class], [[[OKButton(panel) title] copy] autorelease]);
+  }
   return panel;
 }
 
@@ -34,6 +53,10 @@ static void ResetPanel(id panel, SEL _cmd, IMP reset) {
   ++panelsInSetUp;
   TAV_ORIGINAL(void (*)(id, SEL), reset)(panel, _cmd);
   --panelsInSetUp;
+  if (panelsInSetUp > 0) return;
+  NSString* prompt = (NSString*)NSMapGet(DefaultPrompts(), [panel class]);
+  if (prompt != nil) [OKButton(panel) setTitle:prompt];
+  [panel setNameFieldStringValue:@""];
 }
 
 @implementation NSSavePanel (TAVCocoaFields)
@@ -77,12 +100,12 @@ static void ResetPanel(id panel, SEL _cmd, IMP reset) {
   if (panelsInSetUp > 0) {
     TAV_ORIGINAL(void (*)(id, SEL, id), originalSetPrompt)(self, _cmd, prompt);
   } else {
-    [(NSButton*)object_getIvar(self, okButton) setTitle:prompt != nil ? prompt : @""];
+    [OKButton(self) setTitle:prompt != nil ? prompt : @""];
   }
 }
 
 - (NSString*)prompt {
-  return [(NSButton*)object_getIvar(self, okButton) title];
+  return [OKButton(self) title];
 }
 
 @end
