@@ -471,6 +471,29 @@ TEST_F(CredentialsDialogTest, OKAnswersTheNameAndThePassword) {
   }
 }
 
+// Return answers "OK" and Escape "Cancel", wherever the keyboard is in the dialog.
+TEST_F(CredentialsDialogTest, TheKeysAnswerTheDialog) {
+  struct Case {
+    const char* key;
+    size_t answered;
+  };
+  for (const Case& c : {Case{"Return", 2}, Case{"Escape", 0}}) {
+    XUser user;
+    ModalUser driver({[&](NSWindow* alert) { return [alert isKeyWindow]; },
+                      [&](NSWindow* alert) {
+                        for (NSView* view : FindViews(alert, "NSTextField")) {
+                          NSTextField* field = (NSTextField*)view;
+                          if ([field isEditable]) [field setStringValue:@"typed"];
+                        }
+                        user.Press(c.key);
+                        return true;
+                      }});
+    const std::vector<std::wstring> answer = ExecuteGetAuthCredentials("h", 1);
+    EXPECT_TRUE(driver.Done()) << c.key;
+    EXPECT_EQ(answer.size(), c.answered) << c.key;
+  }
+}
+
 TEST_F(CredentialsDialogTest, AnEmptyNameAsksAgain) {
   struct Case {
     std::vector<Answer> answers;
