@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/src/TAVEngine_extensions.h"
@@ -332,27 +331,37 @@ TEST_F(PanelNativesTest, SaveThePresetName) {
   EXPECT_TRUE(driver.Done());
 }
 
-// Each call's panel shows what that call asked for and nothing of the call before.
+// Each call's panel shows what that call asked for and nothing of the call before. An empty title
+// leaves the save panel its own, and gives the open panel that is not an "Ex" one no title.
 TEST_F(PanelNativesTest, APanelShowsNothingOfTheLastCall) {
-  std::vector<std::pair<std::string, std::string>> shown;  // prompt, name
-  for (const char* call : {"tav.ShowSaveDialogEx('', '', '', 'last.txt', '', 'Keep', '')",
+  struct Shown {
+    std::string title, prompt, name;
+  };
+  std::vector<Shown> shown;
+  for (const char* call : {"tav.ShowSaveDialogEx('Named', '', '', 'last.txt', '', 'Keep', '')",
                            "tav.ShowSaveDialogEx('', '', '', '', '', '', '')",
-                           "tav.ShowOpenDialogEx(false, false, '', '', '', '', 'Take')",
-                           "tav.ShowOpenDialogEx(false, false, '', '', '', '', '')"}) {
+                           "tav.ShowOpenDialogEx(false, false, 'Named', '', '', '', 'Take')",
+                           "tav.ShowOpenDialog(false, false, '', '', '')"}) {
     ModalUser driver({[&](NSWindow* panel) {
-      shown.emplace_back(Text([(NSSavePanel*)panel prompt]),
-                         Text([(NSSavePanel*)panel nameFieldStringValue]));
+      NSSavePanel* asked = (NSSavePanel*)panel;
+      shown.push_back(
+          {Text([asked title]), Text([asked prompt]), Text([asked nameFieldStringValue])});
       ClickButton(panel, "Cancel");
       return true;
     }});
     EXPECT_EQ(Call(call), "string: 0") << call;
   }
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_EQ(shown[0], std::make_pair(std::string("Keep"), std::string("last.txt")));
-  EXPECT_NE(shown[1].first, "Keep");
-  EXPECT_EQ(shown[1].second, "");
-  EXPECT_EQ(shown[2].first, "Take");
-  EXPECT_NE(shown[3].first, "Take");
+  EXPECT_EQ(shown[0].title, "Named");
+  EXPECT_EQ(shown[0].prompt, "Keep");
+  EXPECT_EQ(shown[0].name, "last.txt");
+  EXPECT_NE(shown[1].title, "Named");
+  EXPECT_NE(shown[1].title, "");
+  EXPECT_NE(shown[1].prompt, "Keep");
+  EXPECT_EQ(shown[1].name, "");
+  EXPECT_EQ(shown[2].prompt, "Take");
+  EXPECT_EQ(shown[3].title, "");
+  EXPECT_NE(shown[3].prompt, "Take");
 }
 
 // The "Ex" panels bring this application to the front and give the front back afterwards, to
