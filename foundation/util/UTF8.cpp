@@ -34,6 +34,17 @@ size_t WidenASCII(const unsigned char* bytes, size_t count, uint16_t* output) {
   return done;
 }
 
+// Writes a code point as its one unit or its surrogate pair; answers how many units.
+size_t PutPoint(uint32_t point, uint16_t* output) {
+  if (point < 0x10000) {
+    output[0] = static_cast<uint16_t>(point);
+    return 1;
+  }
+  output[0] = static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10));
+  output[1] = static_cast<uint16_t>(0xDC00 + (point & 0x3FF));
+  return 2;
+}
+
 // The ASCII units at the start of a block of `count`, narrowed into `output` (which has room).
 size_t NarrowASCII(const uint16_t* units, size_t count, unsigned char* output) {
   size_t done = 0;
@@ -131,17 +142,10 @@ size_t UTF8::Decode(const unsigned char* bytes, size_t length, uint16_t* output,
       consumed += static_cast<size_t>(-sequence);
       continue;
     }
-    if (point >= 0x10000) {
-      if (capacity - written < 2) break;
-      if (output != nullptr) {
-        output[written] = static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10));
-        output[written + 1] = static_cast<uint16_t>(0xDC00 + (point & 0x3FF));
-      }
-      written += 2;
-    } else {
-      if (output != nullptr) output[written] = static_cast<uint16_t>(point);
-      ++written;
-    }
+    const size_t units = point >= 0x10000 ? 2 : 1;
+    if (capacity - written < units) break;
+    if (output != nullptr) PutPoint(point, output + written);
+    written += units;
     consumed += static_cast<size_t>(sequence);
   }
   produced = written;
@@ -160,6 +164,27 @@ bool UTF8::IsWellFormed(const unsigned char* bytes, size_t length) {
     if (sequence <= 0) return false;
     at += static_cast<size_t>(sequence);
   }
+  return true;
+}
+
+bool UTF8::DecodeWellFormed(const unsigned char* bytes, size_t length, uint16_t* output,
+                            size_t& produced) {
+  size_t consumed = 0;
+  size_t written = 0;
+  while (consumed < length) {
+    if (bytes[consumed] < 0x80) {
+      const size_t ascii = WidenASCII(bytes + consumed, length - consumed, output + written);
+      consumed += ascii;
+      written += ascii;
+      continue;
+    }
+    uint32_t point = 0;
+    const int sequence = Sequence(bytes + consumed, length - consumed, point);
+    if (sequence <= 0) return false;
+    written += PutPoint(point, output + written);
+    consumed += static_cast<size_t>(sequence);
+  }
+  produced = written;
   return true;
 }
 

@@ -25,6 +25,11 @@ class UTF8 : public IKTEncoding {
   // Whether every byte belongs to a well-formed sequence, as Sequence reads them (an incomplete
   // sequence at the end is ill-formed).
   static bool IsWellFormed(const unsigned char* bytes, size_t length);
+  // Decodes well-formed UTF-8 whole, in one pass, into `output`, which has room for `length`
+  // units, and stores the number of units. False at the first sequence that IsWellFormed
+  // refuses, with the output then unspecified.
+  static bool DecodeWellFormed(const unsigned char* bytes, size_t length, uint16_t* output,
+                               size_t& produced);
   bool IsASCIISuperset() override { return true; }
   bool IsUnicode() override { return true; }
   uint32_t MaxValidCodePoint() override { return 0x10FFFF; }

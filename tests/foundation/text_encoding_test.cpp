@@ -201,6 +201,36 @@ TEST_F(EncodingTest, Utf8RunsOfAsciiAndTheirEnds) {
   }
 }
 
+// The one-pass decoder of well-formed text takes exactly what IsWellFormed accepts and gives what
+// Decode gives for it, with runs of ASCII on both sides of the sequence.
+TEST_F(EncodingTest, Utf8WholeDecodeAgreesWithTheCheckAndTheDecoder) {
+  IKTEncoding* utf8 = IKTEncoding::UTF8();
+  const Bytes run = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'};  // a block and one more
+  const unsigned char tails[] = {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    const auto l = static_cast<unsigned char>(lead);
+    for (unsigned char second : tails) {
+      for (unsigned char third : tails) {
+        for (const Bytes& sequence :
+             {Bytes{l}, Bytes{l, second}, Bytes{l, second, third}, Bytes{l, second, third, 0x80}}) {
+          Bytes text = run;
+          text.insert(text.end(), sequence.begin(), sequence.end());
+          text.insert(text.end(), run.begin(), run.end());
+          Units units(text.size());
+          size_t produced = 0;
+          const bool whole =
+              util::UTF8::DecodeWellFormed(text.data(), text.size(), units.data(), produced);
+          const std::string shown = testing::PrintToString(sequence);
+          EXPECT_EQ(whole, util::UTF8::IsWellFormed(text.data(), text.size())) << shown;
+          if (!whole) continue;
+          units.resize(produced);
+          EXPECT_EQ(units, Decode(utf8, text).units) << shown;
+        }
+      }
+    }
+  }
+}
+
 // The string builder reads UTF-8 in "%s" text by the decoder's rule: a sequence the decoder takes
 // whole, without a replacement, becomes its units; any other byte stands for itself.
 TEST_F(EncodingTest, BuilderAndDecoderAgreeOnWellFormedUtf8) {
@@ -240,7 +270,6 @@ TEST_F(EncodingTest, BuilderAndDecoderAgreeOnWellFormedUtf8) {
   // The 1920 two-byte ones (C2..DF with 80..BF) and longer ones besides were compared.
   EXPECT_GT(wellFormed, 30u * 64u);
 }
-
 
 // One definition of well-formed, the one Decode reads by.
 TEST_F(EncodingTest, Utf8WellFormedIsWhatDecodesWithoutAReplacement) {

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstddef>
 
-#include "foundation/util/IKTEncoding.h"
 #include "foundation/util/UTF8.h"
 
 namespace qorl::tavhtmlengine::util::encoding {
@@ -68,13 +67,14 @@ std::string EncodeBase64(const char* bytes, size_t length) {
 }
 
 bool DecodeUTF8(const char* bytes, size_t length, std::u16string& units) {
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-  if (!ktfoundation::util::UTF8::IsWellFormed(in, length)) return false;
   // Every byte gives at most one unit (a four-byte sequence gives two).
   units.resize(length);
   size_t produced = 0;
-  ktfoundation::util::IKTEncoding::UTF8()->Decode(
-      in, length, reinterpret_cast<uint16_t*>(units.data()), length, produced);
+  if (!ktfoundation::util::UTF8::DecodeWellFormed(reinterpret_cast<const unsigned char*>(bytes),
+                                                  length, reinterpret_cast<uint16_t*>(units.data()),
+                                                  produced)) {
+    return false;
+  }
   units.resize(produced);
   return true;
 }
