@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "foundation/base/KTIllegalArgument.h"
@@ -239,6 +240,12 @@ struct Escapes {
 };
 constexpr Escapes kEscapes;
 
+// Whether a unit stands in a JSON string as it is: no escape, and no surrogate (which stands as
+// it is only as half of a pair).
+bool IsPlain(uint16_t unit) {
+  return unit < 0x80 ? kEscapes.letter[unit] == 0 : unit < 0xD800 || unit > 0xDFFF;
+}
+
 // The units the escaped text of a string takes, quotation marks included.
 size_t EscapedLength(const uint16_t* units, size_t length) {
   size_t total = 2 + length;
@@ -264,19 +271,23 @@ void JSONWriter::PutString(const uint16_t* units, size_t length) {
   uint16_t* out = Room(length <= 4096 ? 2 + 6 * length : EscapedLength(units, length));
   *out++ = '"';
   for (size_t i = 0; i < length; ++i) {
+    // Most of a text needs no escape: its runs are found first and copied whole.
+    size_t end = i;
+    while (end < length && IsPlain(units[end])) ++end;
+    if (end - i > 16) {
+      memcpy(out, units + i, (end - i) * sizeof(uint16_t));
+      out += end - i;
+      i = end;
+    } else {
+      while (i < end) *out++ = units[i++];
+    }
+    if (i == length) break;
     const uint16_t unit = units[i];
     if (unit < 0x80) {
       const char letter = kEscapes.letter[unit];
-      if (letter == 0) {
-        *out++ = unit;
-        continue;
-      }
       *out++ = '\\';
       *out++ = static_cast<uint16_t>(letter);
       if (letter != 'u') continue;
-    } else if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
-      *out++ = unit;
-      continue;
     } else if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(units[i + 1])) {
       *out++ = unit;
       *out++ = units[++i];
