@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cocoa/ObjCExceptionGuard.h"
+#include "fixtures/registered_name.h"
 
 extern char** environ;
 
@@ -79,7 +80,7 @@ TEST(CatchNSException, LetsCppExceptionsThrough) {
 // A real second process vending an object over Distributed Objects.
 class DistantServer {
  public:
-  DistantServer() : name_("tav-toolchain-" + std::to_string(getpid())) {
+  DistantServer() : name_(tav::testing::UniqueRegisteredName("tav-toolchain")) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
