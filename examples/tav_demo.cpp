@@ -117,7 +117,10 @@ class Demo {
       driver_.ClearFocus();
     } else {
       Say("browser", "> moves the focus to #" + elementId);
-      if (!driver_.Focus(frame_, elementId)) throw std::runtime_error("no element #" + elementId);
+      if (!driver_.Focus(frame_, elementId)) {
+        Say("page", "(#" + elementId + " cannot take the focus: it stays where it was)");
+        return;
+      }
     }
     const std::vector<ProcessMessage> sent = driver_.TakeProcessMessages();
     for (const ProcessMessage& message : sent) {
@@ -250,7 +253,7 @@ int Run() {
 
   Heading("8. The focus moves through a form; the host hears of every change");
   demo.Page("demo.buildForm()");
-  for (const char* element : {"name", "note", "send", ""}) demo.Focus(element);
+  for (const char* element : {"name", "note", "send", "help", ""}) demo.Focus(element);
 
   Heading("9. The page runs a small command; its output and its end arrive in the page");
   demo.Page("demo.runCommand('/bin/echo', ['Hello from', 'a child process'])");

@@ -26,9 +26,11 @@ bool ScriptableMethod::IsNullArg(size_t index) const {
   return value != nullptr && value->IsNull();
 }
 
+// CEF's IsUInt passes every 32-bit integer, negative ones too (reading them as their unsigned
+// bits), so the sign is told from the value.
 bool ScriptableMethod::IsUIntArg(size_t index) const {
   scoped_refptr<CefV8Value> value = Arg(index);
-  return value != nullptr && value->IsUInt();
+  return value != nullptr && value->IsUInt() && value->GetDoubleValue() >= 0;
 }
 
 std::string ScriptableMethod::TextArg(size_t index) const {

@@ -49,6 +49,7 @@ class ScriptableMethod : public IScriptableMethod {
   // Arrays and functions are objects too.
   bool IsObjectArg(size_t index) const;
   bool IsNullArg(size_t index) const;
+  // A number from 0 to 4294967295 without a fraction.
   bool IsUIntArg(size_t index) const;
   // The UTF-8 text of the argument's string value, read without a type test: the empty text for
   // anything that is no string, and past the last argument.

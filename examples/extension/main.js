@@ -49,16 +49,19 @@ var demo = (function () {
       console.log('yroFetchAccessToken(...) answered ' + show(granted));
     },
 
-    // A name field, a read-only note and a button that is disabled until the name is given.
+    // A name field, a read-only note, a button that is disabled until the name is given and a
+    // link to help.
     buildForm: function () {
       [['input', {id: 'name'}],
        ['textarea', {id: 'note', readonly: 'readonly'}],
-       ['button', {id: 'send', disabled: 'disabled'}]].forEach(function (field) {
+       ['button', {id: 'send', disabled: 'disabled'}],
+       ['a', {id: 'help', href: '#help'}]].forEach(function (field) {
         var element = document.createElement(field[0]);
         for (var name in field[1]) element.setAttribute(name, field[1][name]);
         document.body.appendChild(element);
       });
-      console.log('form built: input#name, textarea#note (read-only), button#send (disabled)');
+      console.log('form built: input#name, textarea#note (read-only), button#send (disabled), ' +
+                  'a#help');
     },
 
     // Runs a small command: what it writes comes to one function, its end to another.

@@ -87,6 +87,8 @@ TEST_F(ExtensionTest, APageLibraryUnderTheSameNameKeepsTheNatives) {
 // The handler on its own: only its natives' exact names are handled, and only natives change
 // the last error.
 TEST(ExtensionHandlerTest, DispatchesExactNamesOnly) {
+  // Values are made on the renderer thread only.
+  tav::cef::InProcessRenderer renderer;
   CefRefPtr<TAVEngineExtensionHandler> handler = new TAVEngineExtensionHandler();
   EXPECT_TRUE(handler->HasOneRef());
   CefV8ValueList arguments;
@@ -108,6 +110,8 @@ TEST(ExtensionHandlerTest, DispatchesExactNamesOnly) {
 // A native's status stays the last error until another native answers; "GetLastError" and
 // names the handler does not serve leave it as it was.
 TEST(ExtensionHandlerTest, KeepsTheLastNativesStatus) {
+  // Values are made on the renderer thread only.
+  tav::cef::InProcessRenderer renderer;
   CefRefPtr<TAVEngineExtensionHandler> handler = new TAVEngineExtensionHandler();
   CefString exception;
   const auto lastError = [&] {

@@ -103,14 +103,14 @@ TEST_F(FocusedElementTest, TellsTextEditingElementsAndWhetherTheyTakeTyping) {
       {"textarea", "{readonly: 'readonly'}", true, false},
       {"input", "{type: 'text', readonly: 'x'}", true, false},
       {"input", "{readonly: ''}", true, true},
-      {"input", "{disabled: 'disabled'}", true, true},
       {"div", "{contenteditable: 'true'}", true, true},
       {"span", "{contenteditable: ''}", true, true},
       {"div", "{contenteditable: 'true', readonly: 'yes'}", true, false},
-      {"div", "{contenteditable: 'false'}", false, false},
-      {"div", "{}", false, false},
+      // Elements that take the focus only with a tabindex.
+      {"div", "{contenteditable: 'false', tabindex: '0'}", false, false},
+      {"div", "{tabindex: '0'}", false, false},
       {"select", "{}", false, false},
-      {"button", "{disabled: 'disabled'}", false, false},
+      {"button", "{}", false, false},
   };
   for (const auto& c : cases) {
     FocusNew(c.tag, c.attributes);
@@ -118,6 +118,15 @@ TEST_F(FocusedElementTest, TellsTextEditingElementsAndWhetherTheyTakeTyping) {
     EXPECT_EQ(IsTextEditNodeFocused(renderer_.browser(), editable), c.text)
         << c.tag << " " << c.attributes;
     EXPECT_EQ(editable, c.editable) << c.tag << " " << c.attributes;
+  }
+  // A disabled control never takes the focus, so the scripts never see one.
+  FocusNew("input", "{}");
+  for (const char* tag : {"input", "textarea", "button"}) {
+    Eval(std::string("var off = document.createElement('") + tag +
+         "'); off.id = 'off'; off.setAttribute('disabled', ''); document.body.appendChild(off);");
+    EXPECT_FALSE(renderer_.Focus(frame_, "off")) << tag;
+    EXPECT_EQ(Eval("document.activeElement === e"), "true") << tag;
+    Eval("off.removeAttribute('id')");
   }
   // Nothing is left behind in the page.
   EXPECT_EQ(Eval("String(_tav_result) + ' ' + isTextEditElement + ' ' + isTextEditableElement"),

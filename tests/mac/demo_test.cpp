@@ -33,8 +33,9 @@ TEST(DemoTest, ShowsAFullRoundTrip) {
              "page     yroFetchAccessToken(...) answered boolean false",
              "browser  < ImportantNodeGainedFocus(131072)\n"
              "  host     < onFocusedNodeChange:attributesMap: [\"INPUT\",{\"IS_EDITABLE\":1}]",
-             "browser  < ImportantNodeLostFocus(1)\n"
-             "  host     < onFocusedNodeChange:attributesMap: [\"BUTTON\",{\"IS_EDITABLE\":0}]",
+             "page     (#send cannot take the focus: it stays where it was)",
+             "browser  < ImportantNodeLostFocus(0)\n"
+             "  host     < onFocusedNodeChange:attributesMap: [\"A\",{\"IS_EDITABLE\":0}]",
              "page     the command wrote string \"Hello from a child process\\n\"\n"
              "  page     the command ended; IsRunning now answers boolean false with status 102",
              "page     ReadDir(\"notes\") answered string \"[\\\"note.txt\\\"]\", status 0",

@@ -23,7 +23,8 @@ const int kText = 0x20000;
 const int kReadOnly = 2;
 const int kDisabled = 1;
 
-// Elements by id, each with its attributes.
+// Elements by id, each with its attributes. A disabled control never takes the focus in a
+// browser; a link with a "disabled" attribute does, and counts as disabled for the focus word.
 const char kPage[] =
     "function add(tag, attributes) {"
     "  var e = document.createElement(tag);"
@@ -32,8 +33,8 @@ const char kPage[] =
     "}"
     "add('input', {id: 'name'});"
     "add('textarea', {id: 'notes', readonly: 'readonly'});"
-    "add('button', {id: 'send', disabled: 'disabled'});"
-    "add('div', {id: 'plain'});"
+    "add('a', {id: 'send', href: '#send', disabled: 'disabled'});"
+    "add('div', {id: 'plain', tabindex: '0'});"
     "add('input', {id: 'check', type: 'checkbox'});"
     "add('input', {id: 'check-off', type: 'checkbox', disabled: ''});"
     "add('div', {id: 'rich', contenteditable: 'true'});"
@@ -46,7 +47,8 @@ ProcessMessage Lost(int word) { return {"ImportantNodeLostFocus", {word}}; }
 struct Step {
   std::string focus;  // an element id; empty clears the focus
   std::vector<ProcessMessage> sent;
-  std::string told;  // the host's two arguments; the boolean number arrives as 1 or 0
+  std::string told;  // the host's two arguments; the boolean number arrives as 1 or 0; empty
+                     // when the element does not take the focus and nobody hears anything
 };
 
 void RunSteps(EngineSession& engine, const std::vector<Step>& steps, FrameId frame = 0) {
@@ -55,12 +57,15 @@ void RunSteps(EngineSession& engine, const std::vector<Step>& steps, FrameId fra
     if (step.focus.empty()) {
       engine.driver().ClearFocus();
     } else {
-      ASSERT_TRUE(engine.driver().Focus(frame != 0 ? frame : engine.main(), step.focus)) << what;
+      ASSERT_EQ(engine.driver().Focus(frame != 0 ? frame : engine.main(), step.focus),
+                !step.told.empty())
+          << what;
     }
     EXPECT_EQ(engine.driver().TakeProcessMessages(), step.sent) << what;
-    EXPECT_EQ(Described(engine.HostMessagesSoFar()),
-              std::vector<std::string>{std::string(kFocusChanged) + " " + step.told})
-        << what;
+    const std::vector<std::string> told =
+        step.told.empty() ? std::vector<std::string>{}
+                          : std::vector<std::string>{std::string(kFocusChanged) + " " + step.told};
+    EXPECT_EQ(Described(engine.HostMessagesSoFar()), told) << what;
   }
 }
 
@@ -73,14 +78,16 @@ TEST(FocusTest, TheBrowserProcessHearsOfImportantNodesAndTheHostOfEveryChange) {
                  {"name", {Gained(kText)}, R"(["INPUT",{"IS_EDITABLE":1}])"},
                  // From one important kind to another: gained again.
                  {"notes", {Gained(kText + kReadOnly)}, R"(["TEXTAREA",{"IS_EDITABLE":0}])"},
-                 {"send", {Lost(kDisabled)}, R"(["BUTTON",{"IS_EDITABLE":0}])"},
+                 {"send", {Lost(kDisabled)}, R"(["A",{"IS_EDITABLE":0}])"},
                  // 1 to 0: neither is important.
                  {"plain", {}, R"(["DIV",{"IS_EDITABLE":0}])"},
                  {"", {}, R"(["EMPTY",{"IS_EDITABLE":0}])"},
                  // A check box is no text-editing element: word 0, or 1 when disabled.
                  {"check", {}, R"(["INPUT",{"IS_EDITABLE":0}])"},
                  {"rich", {Gained(kText)}, R"(["DIV",{"IS_EDITABLE":1}])"},
-                 {"check-off", {Lost(kDisabled)}, R"(["INPUT",{"IS_EDITABLE":0}])"},
+                 // A disabled control does not take the focus: nothing changes.
+                 {"check-off", {}, ""},
+                 {"send", {Lost(kDisabled)}, R"(["A",{"IS_EDITABLE":0}])"},
                  {"mail", {Gained(kText)}, R"(["INPUT",{"IS_EDITABLE":1}])"},
                  // The same word again: nothing new for the browser process.
                  {"rich", {}, R"(["DIV",{"IS_EDITABLE":1}])"},

@@ -153,7 +153,12 @@ void CallbackUtility::DoInvokeScript(const CallbackFnInfo& info, const std::stri
   ScopedAutoReleasePool pool;
   scoped_refptr<CefV8Context> context = info.GetCallbackContext();
   scoped_refptr<CefV8Value> function = info.GetCallbackFn();
-  if (context == nullptr || function == nullptr || !context->Enter()) return;
+  scoped_refptr<CefV8Value> object = info.GetObject();
+  // CEF refuses to enter a released context or to call on what it held.
+  if (context == nullptr || !context->IsValid() || function == nullptr || !function->IsValid() ||
+      (object != nullptr && !object->IsValid()) || !context->Enter()) {
+    return;
+  }
   scoped_refptr<CefV8Value> argument;
   if ((info.GetCallbackFlag() & CallbackFnInfo::kPlainText) != 0) {
     argument = CefV8Value::CreateString(text);
@@ -164,7 +169,7 @@ void CallbackUtility::DoInvokeScript(const CallbackFnInfo& info, const std::stri
     if (argument == nullptr) argument = CefV8Value::CreateObject(nullptr, nullptr);
   }
   context->Exit();
-  function->ExecuteFunctionWithContext(context, info.GetObject(), CefV8ValueList{argument});
+  function->ExecuteFunctionWithContext(context, object, CefV8ValueList{argument});
 }
 
 void CallbackUtility::SetCefObjAttrFromJsonString(const std::string& json,

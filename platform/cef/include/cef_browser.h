@@ -1,5 +1,7 @@
 // CefBrowser: a browser, seen from the render process that shows it or from the process that
-// owns it; CefBrowserHost: the owning process's side of it, which takes the view's input.
+// owns it; CefBrowserHost: the owning process's side of it, which takes the view's input. In a
+// render process a CefBrowser is for the renderer thread only, while the process runs (anything
+// else is a misuse, see tav_cef/Misuse.h).
 #ifndef CEF_INCLUDE_CEF_BROWSER_H_
 #define CEF_INCLUDE_CEF_BROWSER_H_
 
@@ -29,8 +31,9 @@ class CefBrowser : public virtual CefBaseRefCounted {
   virtual size_t GetFrameCount() = 0;
   virtual void GetFrameIdentifiers(std::vector<int64>& identifiers) = 0;
   virtual void GetFrameNames(std::vector<CefString>& names) = 0;
-  // Sends a copy of |message|: a render process to PID_BROWSER, the owning process to
-  // PID_RENDERER. Answers whether the message was sent, not whether it was handled.
+  // Sends a copy of |message| (valid, with a name), so it stays valid and writable: a render
+  // process to PID_BROWSER, the owning process to PID_RENDERER. Answers whether the message was
+  // sent, not whether it was handled.
   virtual bool SendProcessMessage(CefProcessId target_process,
                                   CefRefPtr<CefProcessMessage> message) = 0;
 };

@@ -1,4 +1,6 @@
-// CefDOMNode: a node of a frame's document, valid on the renderer thread.
+// CefDOMNode: a node of a frame's document, on the renderer thread. A node lives only for the
+// OnFocusedNodeChanged call that hands it out: keeping one past the call, and any call on it
+// afterwards, is a misuse. There is no IsValid: copy what you need during the call.
 #ifndef CEF_INCLUDE_CEF_DOM_H_
 #define CEF_INCLUDE_CEF_DOM_H_
 
@@ -14,7 +16,8 @@ class CefDOMNode : public virtual CefBaseRefCounted {
   virtual Type GetType() = 0;
   virtual bool IsText() = 0;
   virtual bool IsElement() = 0;
-  // An element that takes typing: a text-like INPUT, a TEXTAREA or a content-editable element.
+  // Content-editable, a text control (a text-like INPUT or a TEXTAREA, even read-only or
+  // disabled) or an element whose role is "textbox".
   virtual bool IsEditable() = 0;
   virtual bool IsFormControlElement() = 0;
   // "text", "textarea", "select-one", "submit" and so on; empty for other nodes.

@@ -1,4 +1,5 @@
-// CefFrame: one frame of a browser, with its script context.
+// CefFrame: one frame of a browser, with its script context. In a render process, renderer thread
+// only; every call but IsValid is a misuse once the process has ended.
 #ifndef CEF_INCLUDE_CEF_FRAME_H_
 #define CEF_INCLUDE_CEF_FRAME_H_
 
@@ -20,7 +21,8 @@ class CefFrame : public virtual CefBaseRefCounted {
   virtual void Paste() = 0;
   virtual void Delete() = 0;
   virtual void SelectAll() = 0;
-  // Runs |code| in the frame's context; an exception it throws is dropped.
+  // Runs |code| in the frame's context; an exception it throws is dropped, empty code does
+  // nothing.
   virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                                  int start_line) = 0;
   virtual bool IsMain() = 0;

@@ -11,6 +11,8 @@ class CefProcessMessage : public virtual CefBaseRefCounted {
  public:
   static CefRefPtr<CefProcessMessage> Create(const CefString& name);
 
+  // False once a received message's handler has returned; every other call on it is then a
+  // misuse.
   virtual bool IsValid() = 0;
   // A received message and its arguments cannot be changed.
   virtual bool IsReadOnly() = 0;

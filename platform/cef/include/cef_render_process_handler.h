@@ -30,17 +30,20 @@ class CefRenderProcessHandler : public virtual CefBaseRefCounted {
   // A new context of any frame, entered for the call.
   virtual void OnContextCreated(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
                                 CefRefPtr<CefV8Context> /*context*/) {}
-  // A context about to be released, entered for the call; it is invalid afterwards.
+  // A context about to be released. It is neither entered nor current, and no script may run
+  // during the call (entering it or evaluating in it is a misuse); it is invalid afterwards.
   virtual void OnContextReleased(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
                                  CefRefPtr<CefV8Context> /*context*/) {}
   virtual void OnUncaughtException(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
                                    CefRefPtr<CefV8Context> /*context*/,
                                    CefRefPtr<CefV8Exception> /*exception*/,
                                    CefRefPtr<CefV8StackTrace> /*stackTrace*/) {}
-  // |node| is the newly focused element, or null when the focus was cleared.
+  // |node| is the newly focused element (only for the length of the call), or null when the
+  // focus was cleared. Only elements the browser lets take the focus ever have it.
   virtual void OnFocusedNodeChanged(CefRefPtr<CefBrowser> /*browser*/,
                                     CefRefPtr<CefFrame> /*frame*/, CefRefPtr<CefDOMNode> /*node*/) {
   }
+  // |message| is read-only and goes when the call returns; Copy() keeps it.
   virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> /*browser*/,
                                         CefProcessId /*source_process*/,
                                         CefRefPtr<CefProcessMessage> /*message*/) {

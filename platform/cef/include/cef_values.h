@@ -8,8 +8,9 @@ typedef cef_value_type_t CefValueType;
 
 // Null, bool, int, double and string entries. Setting an index at or past the end grows the
 // list, filling the gap with nulls. A getter of the wrong type answers the type's empty value
-// (an int entry reads as a double, as numbers do); a list owned by a received message is
-// read-only and refuses every change.
+// (an int entry reads as a double, as numbers do). A list owned by a received message is
+// read-only (a change is a misuse) and goes with the message: any call on it afterwards is a
+// misuse too.
 class CefListValue : public virtual CefBaseRefCounted {
  public:
   static CefRefPtr<CefListValue> Create();

@@ -41,9 +41,11 @@ class InProcessRenderer {
                                   const std::string& url = "");
   // Runs |code| as a page script in the frame's context.
   ScriptResult Eval(CefRefPtr<CefFrame> frame, const std::string& code);
+  // Hands the handler a read-only copy of |message|, which goes when the handler returns.
   bool DeliverProcessMessage(CefRefPtr<CefProcessMessage> message,
                              CefProcessId source = PID_BROWSER);
-  // Moves the focus to the element with that id; false when there is none.
+  // Moves the focus to the element with that id as element.focus() does; false when there is
+  // none or it cannot take the focus.
   bool Focus(CefRefPtr<CefFrame> frame, const std::string& element_id);
   void ClearFocus();
   // OnContextReleased; false when the frame has no live context.

@@ -4,8 +4,10 @@
 // focus, released contexts) and ends it.
 //
 // Every wait is bounded by the launch's timeout (or the limit given to the call). Requests throw
-// DriverError when the process does not answer in time or ends first; the message says how it
-// ended. The destructor kills a process that still runs. A driver belongs to one thread.
+// DriverError when the process does not answer in time or ends first (the message says how it
+// ended), and at once when the process reports that it could not take a request, that the
+// channel could not carry what it sent, or a misuse of the API (see tav_cef/Misuse.h). The
+// destructor kills a process that still runs. A driver belongs to one thread.
 #ifndef TAV_PLATFORM_CEF_TAV_CEF_RENDERPROCESSDRIVER_H_
 #define TAV_PLATFORM_CEF_TAV_CEF_RENDERPROCESSDRIVER_H_
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "include/internal/cef_types.h"
+#include "tav_cef/ChannelSwitch.h"
 #include "tav_cef/ConsoleMessage.h"
 #include "tav_cef/DriverError.h"
 #include "tav_cef/ExitStatus.h"
@@ -63,7 +66,7 @@ struct FinalCommandLine {
 class RenderProcessDriver {
  public:
   // The switch the driver adds: its value is the sub-process's end of the channel.
-  static constexpr const char kChannelSwitch[] = "tav-cef-channel";
+  static constexpr const char* kChannelSwitch = tav::cef::kChannelSwitch;
 
   // Starts the executable at once; throws DriverError when it cannot be started.
   explicit RenderProcessDriver(LaunchOptions options);
@@ -90,7 +93,9 @@ class RenderProcessDriver {
   // Hands the message to OnProcessMessageReceived as coming from |source|; answers what it
   // answered.
   bool DeliverProcessMessage(const ProcessMessage& message, cef_process_id_t source = PID_BROWSER);
-  // Moves the focus to the element with that id, as a click would; false when there is none.
+  // Moves the focus to the element with that id as element.focus() does: false when there is
+  // none or the browser would not let it take the focus (a disabled control, an element that is
+  // not focusable).
   bool Focus(FrameId frame, const std::string& element_id);
   void ClearFocus();
   // OnContextReleased; false when the frame had no live context.
@@ -135,6 +140,8 @@ class RenderProcessDriver {
                          int start_line, std::optional<std::chrono::milliseconds> limit);
   // The process has ended: waits a little for its status and throws what it says.
   [[noreturn]] void ThrowEnded(const std::string& what);
+  // Throws what the process reported since the last request, if anything.
+  void ThrowFault(const std::string& what);
   void AwaitChannelEnd();
   template <typename T>
   std::optional<T> WaitFor(std::deque<T>& queue, std::chrono::milliseconds limit, const char* what);

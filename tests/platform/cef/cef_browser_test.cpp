@@ -1,5 +1,6 @@
 // The owning process's browser of the CEF layer without a render process: what its host and
 // frames record, and the calls CEF refuses.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +9,13 @@
 #include "include/cef_process_message.h"
 #include "include/cef_v8.h"
 #include "tav_cef/DrivenBrowser.h"
+#include "tav_cef/Misuse.h"
 
 namespace {
 
 using tav::cef::DrivenBrowser;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using Calls = std::vector<std::string>;
 
 CefRefPtr<DrivenBrowser> FramedBrowser() {
@@ -115,14 +119,18 @@ TEST(DrivenBrowser, AMessageWithoutARenderProcessIsRecordedButNotSent) {
   EXPECT_FALSE(message->IsReadOnly());
 }
 
-TEST(DrivenBrowserDeathTest, CallsThatCefRefusesStopTheProcess) {
+TEST(DrivenBrowser, CallsThatCefRefusesAreMisuses) {
   CefRefPtr<DrivenBrowser> browser = FramedBrowser();
-  EXPECT_DEATH(browser->SendProcessMessage(PID_RENDERER, nullptr), "no message");
-  EXPECT_DEATH(browser->SendProcessMessage(PID_BROWSER, CefProcessMessage::Create("x")),
-               "PID_RENDERER only");
-  EXPECT_DEATH(browser->SendProcessMessage(PID_RENDERER, CefProcessMessage::Create("")),
-               "needs a name");
-  EXPECT_DEATH(browser->GetMainFrame()->GetV8Context(), "from the browser process");
+  tav::cef::MisuseRecorder recorder;
+  EXPECT_FALSE(browser->SendProcessMessage(PID_RENDERER, nullptr));
+  EXPECT_FALSE(browser->SendProcessMessage(PID_BROWSER, CefProcessMessage::Create("x")));
+  EXPECT_FALSE(browser->SendProcessMessage(PID_RENDERER, CefProcessMessage::Create("")));
+  EXPECT_FALSE(browser->GetMainFrame()->GetV8Context());
+  EXPECT_THAT(
+      recorder.Take(),
+      ElementsAre(HasSubstr("CefBrowser::SendProcessMessage: the message is null"),
+                  HasSubstr("sends to PID_RENDERER only"), HasSubstr("the message has no name"),
+                  HasSubstr("CefFrame::GetV8Context: the browser process has no script")));
 }
 
 }  // namespace

@@ -1,19 +1,50 @@
 // The small DOM of every context and the focus path to OnFocusedNodeChanged.
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/cef/TestApp.h"
 #include "tav_cef/InProcessRenderer.h"
+#include "tav_cef/Misuse.h"
 
 namespace tav::cef::test {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// What the handler read from a node while the call lasted: nodes do not outlive it.
+struct Node {
+  std::string tag;  // empty for no node
+  bool editable = false;
+  bool form_control = false;
+  std::string form_type;
+  std::map<std::string, std::string> attributes;
+};
+
+Node Read(CefRefPtr<CefDOMNode> node) {
+  Node read;
+  if (!node) return read;
+  read.tag = node->GetElementTagName();
+  read.editable = node->IsEditable();
+  read.form_control = node->IsFormControlElement();
+  read.form_type = node->GetFormControlElementType();
+  CefDOMNode::AttributeMap attributes;
+  node->GetElementAttributes(attributes);
+  for (const auto& attribute : attributes) {
+    read.attributes[attribute.first.ToString()] = attribute.second.ToString();
+  }
+  return read;
+}
+
 struct FocusChange {
   CefRefPtr<CefFrame> frame;
-  CefRefPtr<CefDOMNode> node;
+  Node node;
   std::string focused_frame;  // the browser's focused frame during the call
 };
 
@@ -22,7 +53,7 @@ class DomTest : public ::testing::Test {
   void SetUp() override {
     app_->on_focused_node_changed = [this](CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                            CefRefPtr<CefDOMNode> node) {
-      changes_.push_back({frame, node, browser->GetFocusedFrame()->GetName().ToString()});
+      changes_.push_back({frame, Read(node), browser->GetFocusedFrame()->GetName().ToString()});
     };
     renderer_ = std::make_unique<InProcessRenderer>(app_);
     main_ = renderer_->CreateFrame("main");
@@ -50,7 +81,7 @@ const char kPage[] =
     "}"
     "add('input', 'name', {type: 'text'});"
     "add('textarea', 'notes', {readonly: 'readonly'});"
-    "add('button', 'go', {disabled: ''});"
+    "add('button', 'go');"
     "add('div', 'editor', {contenteditable: 'true'});"
     "add('select', 'choice');";
 
@@ -88,34 +119,133 @@ TEST_F(DomTest, ContentEditableIsInheritedFromTheAttribute) {
             "true,true,false,false,false");
 }
 
-TEST_F(DomTest, FocusReachesTheHandlerWithTheSameElement) {
+TEST_F(DomTest, FocusReachesTheHandlerWithTheElement) {
   Run(kPage);
+  EXPECT_FALSE(renderer_->browser()->GetFocusedFrame()) << "no frame has had the focus yet";
   Run("document.getElementById('name').focus()");
   ASSERT_EQ(changes_.size(), 1u);
-  CefRefPtr<CefDOMNode> node = changes_[0].node;
-  ASSERT_TRUE(node);
+  const Node& node = changes_[0].node;
   EXPECT_EQ(changes_[0].frame->GetIdentifier(), main_->GetIdentifier());
-  EXPECT_EQ(node->GetElementTagName(), "INPUT");
-  EXPECT_TRUE(node->IsElement());
-  EXPECT_TRUE(node->IsEditable());
-  EXPECT_EQ(node->GetFormControlElementType(), "text");
-  EXPECT_TRUE(node->HasElementAttribute("type"));
-  EXPECT_FALSE(node->HasElementAttribute("disabled"));
-  EXPECT_EQ(node->GetElementAttribute("ID"), "name");
+  EXPECT_EQ(node.tag, "INPUT");
+  EXPECT_TRUE(node.editable);
+  EXPECT_TRUE(node.form_control);
+  EXPECT_EQ(node.form_type, "text");
+  EXPECT_EQ(node.attributes,
+            (std::map<std::string, std::string>{{"id", "name"}, {"type", "text"}}));
   EXPECT_EQ(Run("document.activeElement.id"), "name");
 
-  // The same element again changes nothing; the browser side's focus gives the same node.
+  // The same element again changes nothing; the browser side's focus gives the same element.
   Run("document.getElementById('name').focus()");
   EXPECT_EQ(changes_.size(), 1u);
   EXPECT_TRUE(renderer_->Focus(main_, "go"));
   ASSERT_EQ(changes_.size(), 2u);
-  EXPECT_EQ(changes_[1].node->GetElementTagName(), "BUTTON");
-  EXPECT_TRUE(changes_[1].node->HasElementAttribute("disabled"));
-  EXPECT_FALSE(changes_[1].node->IsSame(node));
-  EXPECT_TRUE(renderer_->Focus(main_, "name"));
-  EXPECT_TRUE(changes_[2].node->IsSame(node));
+  EXPECT_EQ(changes_[1].node.tag, "BUTTON");
   EXPECT_FALSE(renderer_->Focus(main_, "missing"));
-  EXPECT_EQ(changes_.size(), 3u);
+  EXPECT_EQ(changes_.size(), 2u);
+}
+
+// Only what the browser lets take the focus takes it; the rest leaves the focus where it was.
+TEST_F(DomTest, OnlyFocusableElementsTakeTheFocus) {
+  Run("function add(tag, attributes, parent) {"
+      "  var element = document.createElement(tag);"
+      "  for (var name in attributes) element.setAttribute(name, attributes[name]);"
+      "  (parent || document.body).appendChild(element);"
+      "  return element;"
+      "}"
+      "var off = add('fieldset', {disabled: ''}); var hidden = add('div', {hidden: ''});"
+      "var editor = add('div', {contenteditable: 'true'});");
+  const struct {
+    const char* element;  // made by add(); "e" is the one focused
+    bool focusable;
+  } cases[] = {
+      {"add('input', {})", true},
+      {"add('input', {type: 'checkbox'})", true},
+      {"add('input', {type: 'hidden'})", false},
+      {"add('input', {disabled: ''})", false},
+      {"add('input', {disabled: '', tabindex: '0'})", false},
+      {"add('input', {}, off)", false},
+      {"add('input', {}, hidden)", false},
+      {"add('textarea', {readonly: ''})", true},
+      {"add('textarea', {disabled: 'disabled'})", false},
+      {"add('select', {})", true},
+      {"add('button', {})", true},
+      {"add('button', {disabled: ''})", false},
+      {"add('iframe', {})", true},
+      {"add('a', {href: '#'})", true},
+      {"add('a', {})", false},
+      {"add('div', {})", false},
+      {"add('div', {tabindex: '-1'})", true},
+      {"add('div', {tabindex: 'x'})", false},
+      {"add('div', {tabindex: '0', disabled: ''})", true},
+      {"add('span', {contenteditable: ''})", true},
+      {"add('span', {contenteditable: 'false'})", false},
+      {"add('span', {}, editor)", false},
+      {"add('p', {tabindex: '0', hidden: ''})", false},
+  };
+  for (const auto& c : cases) {
+    Run("var e = " + std::string(c.element) + "; e.id = 'e';");
+    renderer_->ClearFocus();
+    changes_.clear();
+    EXPECT_EQ(renderer_->Focus(main_, "e"), c.focusable) << c.element;
+    EXPECT_EQ(Run("document.activeElement === e"), c.focusable ? "true" : "false") << c.element;
+    EXPECT_EQ(changes_.size(), c.focusable ? 1u : 0u) << c.element;
+    Run("e.focus()");
+    EXPECT_EQ(Run("document.activeElement === e"), c.focusable ? "true" : "false") << c.element;
+    Run("e.removeAttribute('id')");
+  }
+  Run("var loose = document.createElement('input'); loose.focus();");
+  EXPECT_EQ(Run("document.activeElement === loose"), "false") << "not in the document";
+}
+
+TEST_F(DomTest, NodesTellEditabilityAsTheBrowserDoes) {
+  Run("function add(tag, attributes) {"
+      "  var element = document.createElement(tag); element.id = 'e' + (++add.n);"
+      "  for (var name in attributes) element.setAttribute(name, attributes[name]);"
+      "  document.body.appendChild(element);"
+      "}"
+      "add.n = 0;");
+  const struct {
+    const char* element;
+    bool editable;
+  } cases[] = {
+      {"add('input', {type: 'search'})", true},
+      {"add('input', {type: 'date'})", false},
+      {"add('input', {type: 'checkbox'})", false},
+      {"add('input', {readonly: ''})", true},
+      {"add('textarea', {readonly: 'readonly'})", true},
+      {"add('div', {tabindex: '0', role: 'TextBox'})", true},
+      {"add('div', {tabindex: '0'})", false},
+      {"add('div', {contenteditable: 'plaintext-only'})", true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Run(cases[i].element);
+    changes_.clear();
+    ASSERT_TRUE(renderer_->Focus(main_, "e" + std::to_string(i + 1))) << cases[i].element;
+    ASSERT_EQ(changes_.size(), 1u);
+    EXPECT_EQ(changes_[0].node.editable, cases[i].editable) << cases[i].element;
+  }
+}
+
+// CEF detaches the nodes of a focus change when the call returns; keeping one is a misuse, and
+// so is every call on it afterwards.
+TEST_F(DomTest, ANodeKeptPastTheCallIsAMisuse) {
+  Run(kPage);
+  CefRefPtr<CefDOMNode> kept;
+  CefRefPtr<CefDOMNode> parent;
+  app_->on_focused_node_changed = [&](CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                      CefRefPtr<CefDOMNode> node) {
+    kept = node;
+    if (node) parent = node->GetParent();
+  };
+  MisuseRecorder recorder;
+  ASSERT_TRUE(renderer_->Focus(main_, "name"));
+  EXPECT_THAT(recorder.Take(), ElementsAre(HasSubstr("a CefDOMNode was kept past the call"),
+                                           HasSubstr("a CefDOMNode was kept past the call")));
+  EXPECT_EQ(kept->GetElementTagName(), "");
+  EXPECT_FALSE(parent->HasElementAttribute("id"));
+  EXPECT_THAT(recorder.Take(),
+              ElementsAre(HasSubstr("CefDOMNode::GetElementTagName: the node was kept past"),
+                          HasSubstr("CefDOMNode::HasElementAttribute: the node was kept past")));
 }
 
 TEST_F(DomTest, ClearingTheFocusGivesANullNode) {
@@ -125,41 +255,34 @@ TEST_F(DomTest, ClearingTheFocusGivesANullNode) {
   ASSERT_EQ(changes_.size(), 1u);
   Run("document.activeElement.blur()");
   ASSERT_EQ(changes_.size(), 2u);
-  EXPECT_FALSE(changes_[1].node);
+  EXPECT_EQ(changes_[1].node.tag, "");
   EXPECT_EQ(changes_[1].frame->GetIdentifier(), main_->GetIdentifier());
   EXPECT_EQ(Run("document.activeElement === document.body"), "true");
   renderer_->Focus(main_, "editor");
   renderer_->ClearFocus();
   ASSERT_EQ(changes_.size(), 4u);
-  EXPECT_FALSE(changes_[3].node);
+  EXPECT_EQ(changes_[3].node.tag, "");
   renderer_->ClearFocus();
   EXPECT_EQ(changes_.size(), 4u);
-}
-
-TEST_F(DomTest, OnlyElementsInTheDocumentTakeTheFocus) {
-  Run("var loose = document.createElement('input'); loose.focus();");
-  EXPECT_TRUE(changes_.empty());
-  EXPECT_EQ(Run("document.activeElement === document.body"), "true");
 }
 
 TEST_F(DomTest, FocusMovesBetweenFramesAndSetsTheFocusedFrame) {
   CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", main_);
   Run(kPage);
   Run(kPage, child);
-  EXPECT_EQ(renderer_->browser()->GetFocusedFrame()->GetName(), "main");
   renderer_->Focus(child, "choice");
   ASSERT_EQ(changes_.size(), 1u);
   EXPECT_EQ(changes_[0].focused_frame, "child");
   EXPECT_EQ(changes_[0].frame->GetName(), "child");
-  EXPECT_EQ(changes_[0].node->GetFormControlElementType(), "select-one");
+  EXPECT_EQ(changes_[0].node.form_type, "select-one");
   EXPECT_TRUE(child->IsFocused());
   EXPECT_EQ(Run("document.activeElement.id", child), "choice");
 
   Run("document.getElementById('editor').focus()");
   ASSERT_EQ(changes_.size(), 2u);
   EXPECT_EQ(changes_[1].focused_frame, "main");
-  EXPECT_TRUE(changes_[1].node->IsEditable());
-  EXPECT_FALSE(changes_[1].node->IsFormControlElement());
+  EXPECT_TRUE(changes_[1].node.editable);
+  EXPECT_FALSE(changes_[1].node.form_control);
   EXPECT_EQ(Run("document.activeElement === document.body", child), "true");
 }
 
@@ -188,8 +311,6 @@ TEST_F(DomTest, AReleasedContextDropsTheFocusQuietly) {
   EXPECT_EQ(changes_.size(), 1u);
   renderer_->ClearFocus();
   EXPECT_EQ(changes_.size(), 1u);
-  // The node stays usable as data.
-  EXPECT_EQ(changes_[0].node->GetElementTagName(), "INPUT");
 }
 
 TEST_F(DomTest, ConsoleLinesAreCollected) {

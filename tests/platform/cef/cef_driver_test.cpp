@@ -1,17 +1,30 @@
 // The layer end to end: the driver launches the tiny test sub-process and drives its render
 // process through the channel.
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <rapidjson/document.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "src/wire/FrameChannel.h"
 #include "tav_cef/RenderProcessDriver.h"
+
+extern char** environ;
 
 namespace tav::cef {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 LaunchOptions Options(std::vector<std::string> arguments) {
   LaunchOptions options;
@@ -129,6 +142,12 @@ TEST_F(DriverTest, FocusMovesAndClears) {
             (ProcessMessage{"FocusedNodeChanged", {"INPUT", "main"}}));
   EXPECT_EQ(Text("document.activeElement.id"), "name");
   EXPECT_FALSE(driver_->Focus(main_, "missing"));
+  // An element that cannot take the focus does not take it.
+  Text(
+      "var plain = document.createElement('div'); plain.id = 'plain';"
+      "document.body.appendChild(plain); 0");
+  EXPECT_FALSE(driver_->Focus(main_, "plain"));
+  EXPECT_EQ(Text("document.activeElement.id"), "name");
   driver_->ClearFocus();
   EXPECT_EQ(driver_->WaitForProcessMessage(),
             (ProcessMessage{"FocusedNodeChanged", {nullptr, "main"}}));
@@ -228,6 +247,132 @@ TEST_F(DriverTest, AScriptCallCanHaveALimitOfItsOwn) {
         << error.what();
   }
   EXPECT_EQ(driver_->Kill(), ExitStatus::Signaled(SIGKILL));
+}
+
+// What the render process reports reaches the request that is waiting, at once and with its
+// text, never as a later time-out.
+TEST_F(DriverTest, AMisuseInTheRenderProcessFailsTheRequestWithItsRule) {
+  LaunchOptions options = Options({"--type=renderer"});
+  options.timeout = std::chrono::seconds(120);
+  Launch(options);
+  try {
+    driver_->Eval(main_, "test.misuse()");
+    FAIL() << "the script returned";
+  } catch (const DriverError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("CEF API misuse: CefV8Context::Eval: the code is empty"));
+    EXPECT_THAT(error.what(), Not(HasSubstr("no answer within")));
+  }
+  EXPECT_EQ(driver_->WaitForExit(), ExitStatus::Signaled(SIGABRT));
+}
+
+TEST_F(DriverTest, AMalformedFrameFromTheRenderProcessFailsTheRequestAtOnce) {
+  const struct {
+    const char* payload;
+    const char* reported;
+  } cases[] = {
+      {"not json", "malformed frame: not json"},
+      {"{\"op\": \"message\", \"name\": \"M\", \"args\": [{}]}", "argument 0 is an object"},
+      {"{\"op\": \"reply\"}", "malformed frame"},
+      {"{\"op\": \"unheard of\"}", "malformed frame"},
+  };
+  for (const auto& c : cases) {
+    LaunchOptions options = Options({"--type=renderer"});
+    options.timeout = std::chrono::seconds(120);
+    Launch(options);
+    const std::string code = std::string("test.raw(") + "'" + c.payload + "')";
+    try {
+      driver_->Eval(main_, code);
+      // The raw frame may come in after the reply: the next request fails then.
+      driver_->Eval(main_, "1");
+      FAIL() << c.payload << ": no request failed";
+    } catch (const DriverError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.reported)) << c.payload;
+      EXPECT_THAT(error.what(), Not(HasSubstr("no answer within"))) << c.payload;
+    }
+    // The channel goes on.
+    EXPECT_EQ(Text("'still here'"), "still here");
+    EXPECT_EQ(driver_->Finish(), ExitStatus::Exited(0));
+  }
+}
+
+// The render process's end of the channel, driven by hand: what it answers to frames the driver
+// would never send.
+class RawChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    channel_ = std::make_unique<FrameChannel>(fds[0]);
+    const std::vector<std::string> argv = {TAV_CEF_TEST_RENDERER, "--type=renderer",
+                                           Switch(kChannelSwitch, std::to_string(fds[1]))};
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The child's end stays open across exec.
+    posix_spawn_file_actions_adddup2(&actions, fds[1], fds[1]);
+    ASSERT_EQ(posix_spawn(&pid_, TAV_CEF_TEST_RENDERER, &actions, nullptr, args.data(), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ASSERT_EQ(Next()["op"], "command_line");
+  }
+
+  void TearDown() override {
+    channel_->Shutdown();
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+
+  // The next frame, as JSON.
+  rapidjson::Document Next() {
+    std::string payload;
+    rapidjson::Document frame;
+    EXPECT_EQ(channel_->Receive(&payload), FrameChannel::Result::kDone);
+    frame.Parse(payload.c_str(), payload.size());
+    EXPECT_TRUE(frame.IsObject()) << payload;
+    return frame;
+  }
+
+  std::string NextText(const char* member) {
+    rapidjson::Document frame = Next();
+    return frame.HasMember(member) && frame[member].IsString() ? frame[member].GetString() : "";
+  }
+
+  std::unique_ptr<FrameChannel> channel_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(RawChannelTest, MalformedFramesAreAnsweredAtOnce) {
+  const struct {
+    const char* frame;
+    const char* member;  // "error" of a reply, or "text" of a fault
+    const char* says;
+  } cases[] = {
+      {"not json", "text", "no JSON object"},
+      {"{\"op\": \"eval\"}", "text", "without an integer id"},
+      {"{\"op\": \"finish\"}", "text", "without an integer exit_code"},
+      {"{\"op\": \"eval\", \"id\": 1}", "error", "eval needs \"frame\""},
+      {"{\"op\": \"create_frame\", \"id\": 2, \"name\": 5, \"parent\": 0, \"url\": \"\"}", "error",
+       "create_frame needs \"name\""},
+      {"{\"op\": \"deliver\", \"id\": 3, \"source\": 0, \"name\": \"M\", \"args\": [[1]]}", "error",
+       "argument 0 is an object or an array"},
+      {"{\"op\": \"deliver\", \"id\": 4, \"source\": 0, \"name\": \"M\", \"args\": {}}", "error",
+       "deliver needs \"args\""},
+      {"{\"op\": \"dance\", \"id\": 5}", "error", "unknown request dance"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(channel_->Send(c.frame), FrameChannel::Result::kDone);
+    EXPECT_THAT(NextText(c.member), HasSubstr(c.says)) << c.frame;
+  }
+  // A frame past the limit is skipped whole and reported; the next one reads as it should.
+  const uint32_t size = static_cast<uint32_t>(FrameChannel::kMaxFrame + 1);
+  const unsigned char header[4] = {
+      static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+      static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+  ASSERT_EQ(write(channel_->fd(), header, sizeof header), 4);
+  EXPECT_THAT(NextText("text"), HasSubstr("larger than the channel carries"));
 }
 
 TEST_F(DriverTest, AProgramThatCannotStartIsReported) {

@@ -1,11 +1,15 @@
 // A tiny sub-process on the layer: it proves the runtime and the driver end to end. It tells the
 // driver about its callbacks as process messages, and its page script "test" reaches natives.
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "include/cef_app.h"
+#include "include/cef_command_line.h"
 #include "include/wrapper/cef_closure_task.h"
 
 namespace {
@@ -14,8 +18,9 @@ const char kExtension[] =
     "var test; if (!test) test = {};"
     "(function () {"
     "  native function Echo(); native function Crash(); native function Send();"
-    "  native function Env();"
+    "  native function Env(); native function Misuse(); native function Raw();"
     "  test.echo = Echo; test.crash = Crash; test.send = Send; test.env = Env;"
+    "  test.misuse = Misuse; test.raw = Raw;"
     "})();";
 
 // Sends |args| as typed arguments; answers what SendProcessMessage answered.
@@ -101,6 +106,26 @@ class TestRenderer : public CefApp, public CefRenderProcessHandler, public CefV8
       std::vector<CefRefPtr<CefV8Value>> rest(arguments.begin() + 1, arguments.end());
       retval = CefV8Value::CreateBool(Send(CefV8Context::GetCurrentContext()->GetBrowser(),
                                            arguments[0]->GetStringValue(), rest));
+    } else if (name == "Misuse") {
+      // CEF refuses empty code.
+      CefRefPtr<CefV8Value> value;
+      CefRefPtr<CefV8Exception> thrown;
+      CefV8Context::GetCurrentContext()->Eval("", "", 1, value, thrown);
+    } else if (name == "Raw") {
+      // A frame of the given payload straight onto the channel, past the runtime.
+      const std::string payload =
+          arguments.empty() ? "" : arguments[0]->GetStringValue().ToString();
+      const int fd = std::atoi(CefCommandLine::GetGlobalCommandLine()
+                                   ->GetSwitchValue("tav-cef-channel")
+                                   .ToString()
+                                   .c_str());
+      const uint32_t size = static_cast<uint32_t>(payload.size());
+      const unsigned char header[4] = {
+          static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+          static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+      retval = CefV8Value::CreateBool(write(fd, header, 4) == 4 &&
+                                      write(fd, payload.data(), payload.size()) ==
+                                          static_cast<ssize_t>(payload.size()));
     } else if (name == "Env") {
       const char* value = arguments.empty()
                               ? nullptr

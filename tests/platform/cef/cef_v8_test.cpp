@@ -1,20 +1,35 @@
 // Script values, contexts, handlers, extensions and tasks of the render-process runtime, in a
 // render process inside the test process.
 #include <atomic>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "include/cef_v8.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "platform/cef/TestApp.h"
 #include "tav_cef/InProcessRenderer.h"
+#include "tav_cef/Misuse.h"
 
 namespace tav::cef::test {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The misuses |f| commits, recorded instead of ending the test.
+template <typename F>
+std::vector<std::string> Misuses(F&& f) {
+  MisuseRecorder recorder;
+  f();
+  return recorder.Take();
+}
 
 class V8Test : public ::testing::Test {
  protected:
@@ -73,24 +88,54 @@ TEST_F(V8Test, ScriptValuesAnswerTheirTypes) {
       {"true", "bool"},
       {"0", "int uint double"},
       {"300", "int uint double"},
-      {"-1", "int double"},
-      {"-2147483648", "int double"},
+      // CEF's IsUInt passes every 32-bit integer, negative ones too.
+      {"-1", "int uint double"},
+      {"-2147483648", "int uint double"},
       {"4294967295", "int uint double"},
       {"4294967296", "double"},
       {"300.5", "double"},
+      {"-0", "double"},
       {"NaN", "double"},
       {"'300'", "string"},
       {"({})", "object"},
       {"[1, 2]", "object array"},
       {"(function () {})", "object function"},
       {"new Date(0)", "date"},
-      {"Symbol('s')", ""},
+      {"new Number(5)", "object"},
   };
   for (const auto& c : cases) {
     CefRefPtr<CefV8Value> value = Eval(c.code);
     ASSERT_TRUE(value) << c.code;
     EXPECT_TRUE(value->IsValid()) << c.code;
     EXPECT_EQ(Types(value), c.types) << c.code;
+  }
+  // Symbols are values CEF cannot type.
+  CefRefPtr<CefV8Value> symbol = Eval("Symbol('s')");
+  EXPECT_FALSE(symbol->IsValid());
+  EXPECT_EQ(Types(symbol), "");
+}
+
+// Ints and uints share their bits, as in CEF's union; the sign shows only in the double.
+TEST_F(V8Test, IntegersReadThroughTheSharedBits) {
+  const struct {
+    const char* code;
+    int32 as_int;
+    uint32 as_uint;
+    double as_double;
+  } cases[] = {
+      {"-1", -1, 4294967295u, -1},
+      {"4294967295", -1, 4294967295u, 4294967295.0},
+      {"3000000000", -1294967296, 3000000000u, 3000000000.0},
+      {"-2147483648", -2147483647 - 1, 2147483648u, -2147483648.0},
+      {"7", 7, 7, 7},
+      {"2.0", 2, 2, 2},
+      {"2.5", 0, 0, 2.5},
+  };
+  for (const auto& c : cases) {
+    CefRefPtr<CefV8Value> value = Eval(c.code);
+    EXPECT_EQ(value->GetIntValue(), c.as_int) << c.code;
+    EXPECT_EQ(value->GetUIntValue(), c.as_uint) << c.code;
+    EXPECT_EQ(value->GetDoubleValue(), c.as_double) << c.code;
   }
 }
 
@@ -103,7 +148,7 @@ TEST_F(V8Test, CreatedValuesAnswerTheirTypes) {
       {CefV8Value::CreateUndefined(), "undefined"},
       {CefV8Value::CreateNull(), "null"},
       {CefV8Value::CreateBool(false), "bool"},
-      {CefV8Value::CreateInt(-1), "int double"},
+      {CefV8Value::CreateInt(-1), "int uint double"},
       {CefV8Value::CreateInt(7), "int uint double"},
       {CefV8Value::CreateUInt(4000000000u), "int uint double"},
       {CefV8Value::CreateDouble(300.5), "double"},
@@ -139,17 +184,39 @@ TEST_F(V8Test, GettersNeverConvert) {
   EXPECT_EQ(Eval("'caf\\u00e9 \\ud83d\\ude00'")->GetStringValue(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
-TEST_F(V8Test, IsSameComparesTheUnderlyingObjects) {
+TEST_F(V8Test, IsSameNeedsTheSameTypeAndValue) {
   Eval("var o = {}; var p = {};");
+  ASSERT_TRUE(context_->Enter());
   CefRefPtr<CefV8Value> global = context_->GetGlobal();
   EXPECT_TRUE(global->GetValue("o")->IsSame(global->GetValue("o")));
   EXPECT_FALSE(global->GetValue("o")->IsSame(global->GetValue("p")));
   EXPECT_FALSE(global->GetValue("o")->IsSame(nullptr));
+  context_->Exit();
   EXPECT_TRUE(global->IsSame(Eval("window")));
-  EXPECT_TRUE(Eval("5")->IsSame(CefV8Value::CreateUInt(5)));
-  EXPECT_TRUE(Eval("'a'")->IsSame(CefV8Value::CreateString("a")));
-  EXPECT_FALSE(Eval("'5'")->IsSame(CefV8Value::CreateInt(5)));
-  EXPECT_TRUE(CefV8Value::CreateNull()->IsSame(CefV8Value::CreateNull()));
+
+  CefTime noon(1000000000.25), a_moment_later(1000000000.75), next_second(1000000001.0);
+  const struct {
+    CefRefPtr<CefV8Value> a, b;
+    bool same;
+  } cases[] = {
+      {Eval("5"), CefV8Value::CreateInt(5), true},
+      {Eval("4000000000"), CefV8Value::CreateUInt(4000000000u), true},
+      // The stored types must match: an int is no uint and no double.
+      {Eval("5"), CefV8Value::CreateUInt(5), false},
+      {CefV8Value::CreateDouble(5), CefV8Value::CreateInt(5), false},
+      {Eval("5.5"), CefV8Value::CreateDouble(5.5), true},
+      {Eval("'a'"), CefV8Value::CreateString("a"), true},
+      {Eval("'5'"), CefV8Value::CreateInt(5), false},
+      {CefV8Value::CreateNull(), CefV8Value::CreateNull(), true},
+      {CefV8Value::CreateNull(), CefV8Value::CreateUndefined(), false},
+      {CefV8Value::CreateBool(true), Eval("true"), true},
+      // Dates compare in whole seconds.
+      {CefV8Value::CreateDate(noon), CefV8Value::CreateDate(a_moment_later), true},
+      {CefV8Value::CreateDate(noon), CefV8Value::CreateDate(next_second), false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].a->IsSame(cases[i].b), cases[i].same) << "case " << i;
+  }
 }
 
 TEST_F(V8Test, EvalAnswersFalseWithAnExceptionWhenTheScriptThrows) {
@@ -178,13 +245,13 @@ TEST_F(V8Test, EvalAnswersFalseWithAnExceptionWhenTheScriptThrows) {
 
 TEST_F(V8Test, ObjectPropertiesByKeyAndIndex) {
   CefRefPtr<CefV8Value> object = Eval("({b: 1, a: 2, 2: 'x', 1: 'y'})");
-  std::vector<CefString> keys;
-  ASSERT_TRUE(object->GetKeys(keys));
-  EXPECT_EQ(keys, (std::vector<CefString>{"1", "2", "b", "a"}));
-
+  ASSERT_TRUE(context_->Enter());
   EXPECT_TRUE(object->HasValue("a"));
   EXPECT_TRUE(object->HasValue(2));
   EXPECT_FALSE(object->HasValue("c"));
+  // What the object inherits counts too.
+  EXPECT_TRUE(object->HasValue("toString"));
+  ASSERT_TRUE(object->GetValue("c"));
   EXPECT_TRUE(object->GetValue("c")->IsUndefined());
   EXPECT_EQ(object->GetValue(1)->GetStringValue(), "y");
   EXPECT_TRUE(object->DeleteValue("a"));
@@ -193,25 +260,65 @@ TEST_F(V8Test, ObjectPropertiesByKeyAndIndex) {
   EXPECT_TRUE(object->SetValue("c", CefV8Value::CreateString("new"), V8_PROPERTY_ATTRIBUTE_NONE));
   EXPECT_TRUE(object->SetValue("hidden", CefV8Value::CreateInt(1), V8_PROPERTY_ATTRIBUTE_DONTENUM));
   EXPECT_TRUE(object->SetValue("fixed", CefV8Value::CreateInt(1), V8_PROPERTY_ATTRIBUTE_READONLY));
-  context_->GetGlobal()->SetValue("obj", object, V8_PROPERTY_ATTRIBUTE_NONE);
+  EXPECT_TRUE(context_->GetGlobal()->SetValue("obj", object, V8_PROPERTY_ATTRIBUTE_NONE));
+  context_->Exit();
   EXPECT_EQ(Text("obj.fixed = 2; [obj.c, obj.hidden, obj.fixed, Object.keys(obj).join()].join()"),
             "new,1,1,1,2,b,c,fixed");
-  EXPECT_FALSE(object->SetValue("c", nullptr, V8_PROPERTY_ATTRIBUTE_NONE));
-  EXPECT_FALSE(Eval("Object.freeze({})")
-                   ->SetValue("x", CefV8Value::CreateInt(1), V8_PROPERTY_ATTRIBUTE_NONE));
-  // Primitives have no properties.
-  EXPECT_FALSE(CefV8Value::CreateString("s")->HasValue("length"));
-  EXPECT_FALSE(CefV8Value::CreateString("s")->GetKeys(keys));
 }
 
-TEST_F(V8Test, AThrowingGetterLeavesItsExceptionOnTheObject) {
+TEST_F(V8Test, GetKeysAppendsWhatAForInLoopVisits) {
+  CefRefPtr<CefV8Value> object = Eval(
+      "var o = Object.create({inherited: 1, 0: 'z'}, {"
+      "  own: {value: 2, enumerable: true}, hidden: {value: 3, enumerable: false}});"
+      "o[Symbol('s')] = 4; o[5] = 'x'; o");
+  std::vector<CefString> keys = {"kept"};
+  ASSERT_TRUE(context_->Enter());
+  ASSERT_TRUE(object->GetKeys(keys));
+  context_->Exit();
+  EXPECT_EQ(keys, (std::vector<CefString>{"kept", "5", "own", "0", "inherited"}));
+  EXPECT_EQ(Text("var k = []; for (var n in o) k.push(n); k.join()"), "5,own,0,inherited");
+}
+
+// A plain assignment runs setters and leaves read-only properties alone; a definition bypasses
+// both.
+TEST_F(V8Test, SetValueAssignsWithoutAnAttributeAndDefinesWithOne) {
+  CefRefPtr<CefV8Value> object = Eval(
+      "var log = []; var o = {set watched(v) { log.push(v); }};"
+      "Object.defineProperty(o, 'fixed', {value: 1, writable: false, configurable: false}); o");
+  CefRefPtr<CefV8Value> frozen = Eval("Object.freeze({kept: 1})");
+  ASSERT_TRUE(context_->Enter());
+  EXPECT_TRUE(object->SetValue("watched", CefV8Value::CreateInt(1), V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_TRUE(
+      object->SetValue("watched", CefV8Value::CreateInt(2), V8_PROPERTY_ATTRIBUTE_DONTDELETE));
+  EXPECT_TRUE(object->SetValue("fixed", CefV8Value::CreateInt(2), V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_FALSE(object->SetValue("fixed", CefV8Value::CreateInt(3), V8_PROPERTY_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(frozen->SetValue("x", CefV8Value::CreateInt(1), V8_PROPERTY_ATTRIBUTE_DONTENUM));
+  EXPECT_FALSE(object->HasException());
+  context_->Exit();
+  EXPECT_EQ(Text("[log.join(), o.watched, o.fixed].join(' ')"), "1 2 1");
+}
+
+TEST_F(V8Test, AThrowingGetterLeavesItsExceptionOnTheObjectUntilTheNextCall) {
   CefRefPtr<CefV8Value> object = Eval("({get x() { throw new Error('no'); }, y: 1})");
+  ASSERT_TRUE(context_->Enter());
   EXPECT_FALSE(object->GetValue("x"));
   ASSERT_TRUE(object->HasException());
   EXPECT_EQ(object->GetException()->GetMessage(), "Uncaught Error: no");
   EXPECT_TRUE(object->ClearException());
   EXPECT_FALSE(object->HasException());
+
+  // The next call that throws nothing clears it.
+  EXPECT_FALSE(object->GetValue("x"));
+  EXPECT_TRUE(object->HasException());
   EXPECT_EQ(object->GetValue("y")->GetIntValue(), 1);
+  EXPECT_FALSE(object->HasException());
+  context_->Exit();
+
+  CefRefPtr<CefV8Value> function = Eval("(function (t) { if (t) throw new Error('t'); })");
+  EXPECT_FALSE(function->ExecuteFunctionWithContext(context_, nullptr, {Eval("true")}));
+  EXPECT_TRUE(function->HasException());
+  EXPECT_TRUE(function->ExecuteFunctionWithContext(context_, nullptr, {Eval("false")}));
+  EXPECT_FALSE(function->HasException());
 }
 
 TEST_F(V8Test, Arrays) {
@@ -221,9 +328,8 @@ TEST_F(V8Test, Arrays) {
   EXPECT_TRUE(array->GetValue(1)->IsUndefined());
   EXPECT_TRUE(array->SetValue(5, CefV8Value::CreateString("five")));
   EXPECT_EQ(array->GetArrayLength(), 6);
-  EXPECT_FALSE(array->SetValue(-1, CefV8Value::CreateString("x")));
+  EXPECT_EQ(CefV8Value::CreateArray(-3)->GetArrayLength(), 0);
   EXPECT_EQ(Eval("[1, 2, 3, 4]")->GetArrayLength(), 4);
-  EXPECT_EQ(Eval("({length: 4})")->GetArrayLength(), 0);
   context_->Exit();
 }
 
@@ -251,23 +357,118 @@ TEST_F(V8Test, DatesCarryCefTime) {
   EXPECT_EQ(read.millisecond, 500);
 }
 
-TEST_F(V8Test, ValuesNeedTheRendererThreadAndAContextForObjects) {
-  // No context is current outside of callbacks and Enter.
+// Where CEF refuses a call (a NOTREACHED there), the layer reports a misuse and answers CEF's
+// default.
+TEST_F(V8Test, MisusesOfValuesAreReportedAndAnswerTheDefault) {
+  CefRefPtr<CefV8Value> object = Eval("({a: 1})");
+  CefRefPtr<CefV8Value> array = Eval("[1]");
+  CefRefPtr<CefV8Value> function = Eval("(function () {})");
+  CefRefPtr<CefV8Value> text = Eval("'text'");
+  CefRefPtr<CefV8Value> symbol = Eval("Symbol()");
+  const struct {
+    const char* what;
+    std::function<bool()> answers_default;  // run outside any context unless |entered|
+    bool entered;
+    const char* misuse;
+  } cases[] = {
+      // Objects, arrays and functions need a current context to be made.
+      {"CreateObject", [] { return !CefV8Value::CreateObject(nullptr, nullptr); }, false,
+       "CefV8Value::CreateObject: needs a current context"},
+      {"CreateArray", [] { return !CefV8Value::CreateArray(1); }, false,
+       "CefV8Value::CreateArray: needs a current context"},
+      {"CreateFunction without a handler", [] { return !CefV8Value::CreateFunction("f", nullptr); },
+       true, "CefV8Value::CreateFunction: the handler is null"},
+      // Property operations need a current context, an object and a valid index and value.
+      {"GetValue", [&] { return !object->GetValue("a"); }, false,
+       "CefV8Value::GetValue: needs a current context"},
+      {"SetValue", [&] { return !object->SetValue("a", text, V8_PROPERTY_ATTRIBUTE_NONE); }, false,
+       "CefV8Value::SetValue: needs a current context"},
+      {"HasValue", [&] { return !object->HasValue("a"); }, false,
+       "CefV8Value::HasValue: needs a current context"},
+      {"DeleteValue", [&] { return !object->DeleteValue("a"); }, false,
+       "CefV8Value::DeleteValue: needs a current context"},
+      {"GetKeys",
+       [&] {
+         std::vector<CefString> keys;
+         return !object->GetKeys(keys) && keys.empty();
+       },
+       false, "CefV8Value::GetKeys: needs a current context"},
+      {"GetValue of a string", [&] { return !text->GetValue("length"); }, true,
+       "CefV8Value::GetValue: only for an object value"},
+      {"HasException of a string", [&] { return !text->HasException(); }, true,
+       "CefV8Value::HasException: only for an object value"},
+      {"GetValue at -1", [&] { return !array->GetValue(-1); }, true,
+       "CefV8Value::GetValue: the index is negative"},
+      {"SetValue at -1", [&] { return !array->SetValue(-1, text); }, true,
+       "CefV8Value::SetValue: the index is negative"},
+      {"SetValue of null",
+       [&] { return !object->SetValue("b", nullptr, V8_PROPERTY_ATTRIBUTE_NONE); }, true,
+       "CefV8Value::SetValue: the value is null or invalid"},
+      {"SetValue of a symbol",
+       [&] { return !object->SetValue("b", symbol, V8_PROPERTY_ATTRIBUTE_NONE); }, true,
+       "CefV8Value::SetValue: the value is null or invalid"},
+      {"GetArrayLength of an object", [&] { return object->GetArrayLength() == 0; }, true,
+       "CefV8Value::GetArrayLength: only for an array"},
+      {"GetFunctionName of an array", [&] { return array->GetFunctionName().empty(); }, true,
+       "CefV8Value::GetFunctionName: only for a function"},
+      // Calls need a function, a context, an object receiver and valid arguments.
+      {"ExecuteFunction of an object", [&] { return !object->ExecuteFunction(nullptr, {}); }, true,
+       "CefV8Value::ExecuteFunction: only for a function"},
+      {"ExecuteFunction without a context", [&] { return !function->ExecuteFunction(nullptr, {}); },
+       false, "CefV8Value::ExecuteFunction: no context given and none is current"},
+      {"ExecuteFunction on a string",
+       [&] { return !function->ExecuteFunctionWithContext(context_, text, {}); }, false,
+       "CefV8Value::ExecuteFunction: the receiver is no valid object"},
+      {"ExecuteFunction with a null argument",
+       [&] {
+         return !function->ExecuteFunctionWithContext(context_, nullptr, {text, nullptr});
+       },
+       false, "CefV8Value::ExecuteFunction: an argument is null or invalid"},
+  };
+  for (const auto& c : cases) {
+    if (c.entered) {
+      ASSERT_TRUE(context_->Enter());
+    }
+    bool answered_default = false;
+    EXPECT_THAT(Misuses([&] { answered_default = c.answers_default(); }),
+                ElementsAre(HasSubstr(c.misuse)))
+        << c.what;
+    EXPECT_TRUE(answered_default) << c.what;
+    if (c.entered) {
+      EXPECT_TRUE(context_->Exit());
+    }
+  }
+}
+
+TEST_F(V8Test, ValuesBelongToTheRendererThread) {
+  CefRefPtr<CefV8Value> object = Eval("({})");
+  CefRefPtr<CefV8Value> number = Eval("1");
+  bool valid_elsewhere = true;
+  std::vector<std::string> misuses = Misuses([&] {
+    std::thread([&] {
+      valid_elsewhere = object->IsValid() || number->IsValid();
+      EXPECT_FALSE(CefV8Value::CreateString("x"));
+      EXPECT_FALSE(number->IsInt());
+      EXPECT_FALSE(CefV8Context::GetCurrentContext());
+    }).join();
+  });
+  EXPECT_FALSE(valid_elsewhere);
+  EXPECT_THAT(misuses, ElementsAre(HasSubstr("CefV8Value::CreateString: only on the renderer"),
+                                   HasSubstr("CefV8Value::IsInt: only on the renderer"),
+                                   HasSubstr("CefV8Context::GetCurrentContext: only on")));
+  EXPECT_TRUE(object->IsValid());
+  EXPECT_TRUE(number->IsInt());
+  // Primitives, dates included, need no context; no context is current outside callbacks.
   EXPECT_FALSE(CefV8Context::InContext());
   EXPECT_FALSE(CefV8Context::GetCurrentContext());
-  EXPECT_FALSE(CefV8Value::CreateObject(nullptr, nullptr));
-  EXPECT_FALSE(CefV8Value::CreateArray(1));
   EXPECT_TRUE(CefV8Value::CreateString("x")->IsValid());
+  EXPECT_TRUE(CefV8Value::CreateDate(CefTime(0.0))->IsDate());
+}
 
-  CefRefPtr<CefV8Value> object = Eval("({})");
-  bool valid_elsewhere = true, string_valid_elsewhere = true;
-  std::thread([&] {
-    valid_elsewhere = object->IsValid();
-    string_valid_elsewhere = CefV8Value::CreateString("x")->IsValid();
-  }).join();
-  EXPECT_FALSE(valid_elsewhere);
-  EXPECT_FALSE(string_valid_elsewhere);
-  EXPECT_TRUE(object->IsValid());
+TEST_F(V8Test, ByDefaultAMisuseEndsTheProcessWithTheRule) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(CefV8Value::CreateObject(nullptr, nullptr),
+               "CEF API misuse: CefV8Value::CreateObject: needs a current context");
 }
 
 TEST_F(V8Test, AccessorsAndInterceptorsAreRefused) {
@@ -284,7 +485,8 @@ TEST_F(V8Test, AccessorsAndInterceptorsAreRefused) {
     IMPLEMENT_REFCOUNTING(Accessor);
   };
   ASSERT_TRUE(context_->Enter());
-  EXPECT_FALSE(CefV8Value::CreateObject(new Accessor(), nullptr));
+  EXPECT_THAT(Misuses([] { EXPECT_FALSE(CefV8Value::CreateObject(new Accessor(), nullptr)); }),
+              ElementsAre(HasSubstr("no accessors or interceptors")));
   context_->Exit();
 }
 
@@ -327,21 +529,22 @@ TEST_F(V8Test, HandlersGetTheNameTheReceiverAndTheArguments) {
       "refused");
   EXPECT_EQ(Text("typeof bridge.doIt('unhandled')"), "undefined");
   EXPECT_EQ(Text("var f = bridge.doIt; f('plain'); 'ok'"), "ok");
-  EXPECT_EQ(Text("try { new bridge.doIt(); 'made' } catch (e) { e.name }"), "TypeError");
+  // As in CEF, the function can be called with new: the handler gets the new object.
+  EXPECT_EQ(Text("var made = new bridge.doIt('new'); typeof made"), "object");
 
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].name, "doIt");
   EXPECT_EQ(calls[0].arguments,
             (std::vector<std::string>{"string", "int uint double", "object", "null"}));
   EXPECT_TRUE(calls[0].object->IsSame(Eval("bridge")));
   EXPECT_TRUE(calls[4].object->IsSame(context_->GetGlobal()));
+  EXPECT_TRUE(calls[5].object->IsSame(Eval("made")));
 }
 
 TEST_F(V8Test, FunctionsHoldTheirHandlerUntilTheContextGoes) {
   CefRefPtr<FunctionHandler> handler =
       new FunctionHandler([](const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList&,
                              CefRefPtr<CefV8Value>&, CefString&) { return true; });
-  EXPECT_FALSE(CefV8Value::CreateFunction("f", handler)) << "no context is current";
   ASSERT_TRUE(context_->Enter());
   CefRefPtr<CefV8Value> function = CefV8Value::CreateFunction("f", handler);
   context_->Exit();
@@ -361,11 +564,16 @@ TEST_F(V8Test, ExecuteFunctionCallsWithAReceiverAndArguments) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->GetDoubleValue(), 3.5);
 
+  // Without a receiver the call is on the context's global object, strict functions too.
   Eval("var k = 'global ';");
-  result = function->ExecuteFunctionWithContext(context_, nullptr,
-                                                {CefV8Value::CreateString("a"), nullptr});
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->GetStringValue(), "global aundefined");
+  CefRefPtr<CefV8Value> strict =
+      Eval("(function (a) { 'use strict'; return this === undefined ? 'none' : this.k + a; })");
+  for (const CefRefPtr<CefV8Value>& called : {function, strict}) {
+    result = called->ExecuteFunctionWithContext(
+        context_, nullptr, {CefV8Value::CreateString("a"), CefV8Value::CreateUndefined()});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->GetStringValue(), called == function ? "global aundefined" : "global a");
+  }
 }
 
 TEST_F(V8Test, ExecuteFunctionWithContextSwallowsTheException) {
@@ -373,7 +581,6 @@ TEST_F(V8Test, ExecuteFunctionWithContextSwallowsTheException) {
   EXPECT_FALSE(function->ExecuteFunctionWithContext(context_, nullptr, {}));
   ASSERT_TRUE(function->HasException());
   EXPECT_EQ(function->GetException()->GetMessage(), "Uncaught TypeError: bad");
-  EXPECT_FALSE(Eval("5")->ExecuteFunctionWithContext(context_, nullptr, {}));
   // Script goes on normally afterwards.
   EXPECT_EQ(Text("'fine'"), "fine");
 }
@@ -394,7 +601,8 @@ TEST_F(V8Test, FunctionsRunInTheContextTheyAreGiven) {
 
 // --- Contexts ---
 
-TEST_F(V8Test, ContextsAreEnteredForTheirCallbacks) {
+// OnContextCreated runs in its context; OnContextReleased outside any, with script forbidden.
+TEST_F(V8Test, ContextsAreEnteredForCreationAndForbiddenAtRelease) {
   renderer_.reset();
   int created = 0, released = 0;
   app_->on_context_created = [&](CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
@@ -409,32 +617,52 @@ TEST_F(V8Test, ContextsAreEnteredForTheirCallbacks) {
     ASSERT_TRUE(object);
     EXPECT_TRUE(context->GetGlobal()->SetValue("injected", object, V8_PROPERTY_ATTRIBUTE_NONE));
   };
+  std::vector<std::string> misuses;
   app_->on_context_released = [&](CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                   CefRefPtr<CefV8Context> context) {
     ++released;
     EXPECT_TRUE(context->IsValid());
-    EXPECT_TRUE(context->IsSame(CefV8Context::GetCurrentContext()));
-    EXPECT_TRUE(context->GetGlobal()->HasValue("injected"));
+    EXPECT_FALSE(CefV8Context::GetCurrentContext());
+    EXPECT_FALSE(context->GetFrame());
+    EXPECT_FALSE(context->GetBrowser());
+    const std::vector<std::string> refused = Misuses([&] {
+      CefRefPtr<CefV8Value> value;
+      CefRefPtr<CefV8Exception> exception;
+      EXPECT_FALSE(context->Enter());
+      EXPECT_FALSE(context->Eval("1", "", 1, value, exception));
+      EXPECT_FALSE(context->GetGlobal());
+    });
+    misuses.insert(misuses.end(), refused.begin(), refused.end());
   };
   Start();
   CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", frame_);
   EXPECT_EQ(created, 2);
   EXPECT_EQ(Text("typeof injected"), "object");
   EXPECT_EQ(renderer_->Eval(child, "typeof injected").text, "object");
+  EXPECT_TRUE(renderer_->ReleaseContext(child));
+  EXPECT_EQ(released, 1);
+  EXPECT_THAT(misuses, ElementsAre(HasSubstr("CefV8Context::Enter: script is forbidden"),
+                                   HasSubstr("CefV8Context::Eval: script is forbidden"),
+                                   HasSubstr("CefV8Context::GetGlobal: script is forbidden")));
   renderer_.reset();
   EXPECT_EQ(released, 2);
 }
 
-TEST_F(V8Test, EnterAndExitPair) {
+TEST_F(V8Test, EnterAndExitPairOnTheSameObject) {
   CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", frame_);
   CefRefPtr<CefV8Context> other = child->GetV8Context();
-  EXPECT_FALSE(context_->Exit()) << "not entered";
+  EXPECT_THAT(Misuses([&] { EXPECT_FALSE(context_->Exit()); }),
+              ElementsAre(HasSubstr("CefV8Context::Exit: this object was not entered")));
   ASSERT_TRUE(context_->Enter());
   EXPECT_TRUE(CefV8Context::InContext());
   EXPECT_TRUE(CefV8Context::GetCurrentContext()->IsSame(context_));
+  // Another object for the same context counts its own entries.
+  EXPECT_THAT(Misuses([&] { EXPECT_FALSE(frame_->GetV8Context()->Exit()); }),
+              ElementsAre(HasSubstr("this object was not entered")));
   ASSERT_TRUE(other->Enter());
   EXPECT_TRUE(CefV8Context::GetEnteredContext()->IsSame(other));
-  EXPECT_FALSE(context_->Exit()) << "exits go in the reverse order of entries";
+  EXPECT_THAT(Misuses([&] { EXPECT_FALSE(context_->Exit()); }),
+              ElementsAre(HasSubstr("in the reverse order of their Enter")));
   EXPECT_TRUE(other->Exit());
   EXPECT_TRUE(CefV8Context::GetCurrentContext()->IsSame(context_));
   EXPECT_TRUE(context_->Exit());
@@ -443,27 +671,65 @@ TEST_F(V8Test, EnterAndExitPair) {
   EXPECT_TRUE(context_->IsSame(frame_->GetV8Context()));
 }
 
+TEST_F(V8Test, AnEnterWithoutItsExitIsReportedWhenTheContextGoes) {
+  CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", frame_);
+  ASSERT_TRUE(child->GetV8Context()->Enter());
+  EXPECT_THAT(Misuses([&] { EXPECT_TRUE(renderer_->ReleaseContext(child)); }),
+              ElementsAre(HasSubstr("still entered when its context was released")));
+  EXPECT_FALSE(CefV8Context::InContext());
+  ASSERT_TRUE(context_->Enter());
+  EXPECT_THAT(Misuses([&] { renderer_.reset(); }),
+              ElementsAre(HasSubstr("still entered when the render process ended")));
+}
+
 TEST_F(V8Test, AReleasedContextIsInvalidAndSoIsWhatItHeld) {
   CefRefPtr<CefV8Value> object = Eval("({a: 1})");
   CefRefPtr<CefV8Value> function = Eval("(function () { return 1; })");
+  CefRefPtr<CefV8Value> number = Eval("1");
+  CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", frame_);
   EXPECT_TRUE(renderer_->ReleaseContext(frame_));
   EXPECT_FALSE(renderer_->ReleaseContext(frame_));
 
   EXPECT_FALSE(context_->IsValid());
-  EXPECT_FALSE(context_->Enter());
-  EXPECT_FALSE(context_->GetGlobal());
-  CefRefPtr<CefV8Value> value;
-  CefRefPtr<CefV8Exception> exception;
-  EXPECT_FALSE(context_->Eval("1", "", 0, value, exception));
-  EXPECT_FALSE(exception);
   ASSERT_TRUE(frame_->GetV8Context());
   EXPECT_FALSE(frame_->GetV8Context()->IsValid());
-
   EXPECT_FALSE(object->IsValid());
-  EXPECT_FALSE(object->GetValue("a"));
-  EXPECT_FALSE(object->IsObject() && object->HasValue("a"));
-  EXPECT_FALSE(function->ExecuteFunctionWithContext(context_, nullptr, {}));
+  EXPECT_TRUE(number->IsValid()) << "primitives are kept by value";
   EXPECT_FALSE(renderer_->Eval(frame_, "1").ok);
+
+  CefRefPtr<CefV8Context> live = child->GetV8Context();
+  ASSERT_TRUE(live->Enter());
+  const std::vector<std::string> misuses = Misuses([&] {
+    CefRefPtr<CefV8Value> value;
+    CefRefPtr<CefV8Exception> exception;
+    EXPECT_FALSE(context_->Enter());
+    EXPECT_FALSE(context_->GetGlobal());
+    EXPECT_FALSE(context_->Eval("1", "", 0, value, exception));
+    EXPECT_FALSE(exception);
+    EXPECT_FALSE(live->IsSame(context_));
+    EXPECT_FALSE(object->GetValue("a"));
+    EXPECT_FALSE(function->ExecuteFunctionWithContext(live, nullptr, {}));
+    EXPECT_FALSE(Eval("(function () {})", live)->ExecuteFunctionWithContext(context_, nullptr, {}));
+  });
+  EXPECT_TRUE(live->Exit());
+  EXPECT_THAT(misuses,
+              ElementsAre(HasSubstr("CefV8Context::Enter: the context was released"),
+                          HasSubstr("CefV8Context::GetGlobal: the context was released"),
+                          HasSubstr("CefV8Context::Eval: the context was released"),
+                          HasSubstr("CefV8Value::GetValue: the value's context was"),
+                          HasSubstr("CefV8Value::ExecuteFunction: the value's context"),
+                          HasSubstr("CefV8Value::ExecuteFunction: the context is invalid")));
+}
+
+TEST_F(V8Test, EvalRefusesEmptyCode) {
+  CefRefPtr<CefV8Value> value = CefV8Value::CreateNull();
+  CefRefPtr<CefV8Exception> exception;
+  EXPECT_THAT(Misuses([&] { EXPECT_FALSE(context_->Eval("", "", 1, value, exception)); }),
+              ElementsAre(HasSubstr("CefV8Context::Eval: the code is empty")));
+  EXPECT_FALSE(value);
+  EXPECT_FALSE(exception);
+  // A page script may be empty all the same.
+  EXPECT_TRUE(renderer_->Eval(frame_, "").ok);
 }
 
 TEST_F(V8Test, FunctionsFromAReleasedContextAreInert) {
@@ -475,9 +741,9 @@ TEST_F(V8Test, FunctionsFromAReleasedContextAreInert) {
   CefRefPtr<CefV8Context> child_context = child->GetV8Context();
   ASSERT_TRUE(child_context->Enter());
   CefRefPtr<CefV8Value> function = CefV8Value::CreateFunction("f", handler);
-  child_context->Exit();
   // Handed to the main frame, then its own context goes.
   context_->GetGlobal()->SetValue("f", function, V8_PROPERTY_ATTRIBUTE_NONE);
+  child_context->Exit();
   EXPECT_EQ(Text("f(); 'called'"), "called");
   EXPECT_EQ(calls, 1);
   renderer_->ReleaseContext(child);
@@ -508,16 +774,21 @@ TEST_F(V8Test, ExtensionNativesReachTheirHandlerInEveryContext) {
         }
         return true;
       });
-  bool registered = false, registered_twice = true;
+  bool registered = false;
+  std::vector<std::string> misuses;
   app_->on_webkit_initialized = [&] {
     registered = CefRegisterExtension("ext", kExtensionCode, handler);
-    registered_twice = CefRegisterExtension("ext", kExtensionCode, handler);
+    misuses = Misuses([&] {
+      EXPECT_FALSE(CefRegisterExtension("ext", kExtensionCode, handler));
+      EXPECT_FALSE(CefRegisterExtension("none", kExtensionCode, nullptr));
+    });
   };
   Start();
   EXPECT_TRUE(registered);
-  EXPECT_FALSE(registered_twice);
-  EXPECT_FALSE(CefRegisterExtension("late", kExtensionCode, handler))
-      << "only while WebKit is initialised";
+  EXPECT_THAT(Misuses([&] { EXPECT_FALSE(CefRegisterExtension("late", kExtensionCode, handler)); }),
+              ElementsAre(HasSubstr("CefRegisterExtension: only inside OnWebKitInitialized")));
+  EXPECT_THAT(misuses, ElementsAre(HasSubstr("an extension of that name exists"),
+                                   HasSubstr("the handler is null")));
 
   CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", frame_);
   EXPECT_EQ(renderer_->Eval(child, "typeof ext.echo").text, "function");

@@ -1,4 +1,6 @@
-// A process message: its name and its own argument list.
+// A process message: its name and its own argument list. A received message is read-only and
+// goes when its handler returns (IsValid then answers false, and every other call is a misuse);
+// Copy() keeps what it carried.
 #ifndef TAV_PLATFORM_CEF_SRC_API_PROCESSMESSAGEIMPL_H_
 #define TAV_PLATFORM_CEF_SRC_API_PROCESSMESSAGEIMPL_H_
 
@@ -14,18 +16,24 @@ class ProcessMessageImpl : public CefProcessMessage {
 
   // A received message: neither it nor its arguments can change.
   void SetReadOnly();
+  // The handler that received it has returned.
+  void Detach();
   ListValueImpl* arguments() const { return arguments_.get(); }
 
-  bool IsValid() override { return true; }
-  bool IsReadOnly() override { return read_only_; }
+  bool IsValid() override { return !detached_; }
+  bool IsReadOnly() override;
   CefRefPtr<CefProcessMessage> Copy() override;
-  CefString GetName() override { return name_; }
-  CefRefPtr<CefListValue> GetArgumentList() override { return arguments_; }
+  CefString GetName() override;
+  CefRefPtr<CefListValue> GetArgumentList() override;
 
  private:
+  // Not detached; false after reporting the misuse.
+  bool Usable(const char* call);
+
   const CefString name_;
   CefRefPtr<ListValueImpl> arguments_;
   bool read_only_ = false;
+  bool detached_ = false;
 
   IMPLEMENT_REFCOUNTING(ProcessMessageImpl);
 };

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <utility>
 
-#include "src/api/not_reached.h"
+#include "src/api/misuse.h"
 #include "src/browser/DrivenFrame.h"
 
 namespace tav::cef {
@@ -159,13 +159,13 @@ void DrivenBrowser::GetFrameNames(std::vector<CefString>& names) {
 
 bool DrivenBrowser::SendProcessMessage(CefProcessId target_process,
                                        CefRefPtr<CefProcessMessage> message) {
-  if (!message) NotReached("CefBrowser::SendProcessMessage: no message");
+  const char* call = "CefBrowser::SendProcessMessage";
+  if (!message) return Misuse(call, "the message is null");
   if (target_process != PID_RENDERER) {
-    NotReached("CefBrowser::SendProcessMessage: the browser process sends to PID_RENDERER only");
+    return Misuse(call, "the browser process sends to PID_RENDERER only");
   }
-  if (message->GetName().empty())
-    NotReached("CefBrowser::SendProcessMessage: a message needs a name");
-  if (!message->IsValid()) return false;
+  if (!message->IsValid()) return Misuse(call, "the message is no longer valid");
+  if (message->GetName().empty()) return Misuse(call, "the message has no name");
   ProcessMessage converted = ToDriverMessage(message);
   std::ostringstream text;
   text << "SendProcessMessage(PID_RENDERER, " << converted << ")";

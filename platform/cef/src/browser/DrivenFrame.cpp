@@ -1,7 +1,7 @@
 #include "src/browser/DrivenFrame.h"
 
 #include "include/cef_v8.h"
-#include "src/api/not_reached.h"
+#include "src/api/misuse.h"
 
 namespace tav::cef {
 
@@ -28,7 +28,8 @@ CefRefPtr<CefFrame> DrivenFrame::GetParent() {
 }
 
 CefRefPtr<CefV8Context> DrivenFrame::GetV8Context() {
-  NotReached("CefFrame::GetV8Context cannot be called from the browser process");
+  Misuse("CefFrame::GetV8Context", "the browser process has no script contexts");
+  return nullptr;
 }
 
 }  // namespace tav::cef

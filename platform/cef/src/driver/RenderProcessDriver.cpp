@@ -30,50 +30,6 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& a
   return env;
 }
 
-rapidjson::Value ArgumentsToJson(const std::vector<MessageValue>& args, Allocator& allocator) {
-  rapidjson::Value array(rapidjson::kArrayType);
-  for (const MessageValue& arg : args) {
-    rapidjson::Value value;
-    switch (arg.type()) {
-      case MessageValue::Type::kNull:
-        break;
-      case MessageValue::Type::kBool:
-        value.SetBool(arg.AsBool());
-        break;
-      case MessageValue::Type::kInt:
-        value.SetInt(arg.AsInt());
-        break;
-      case MessageValue::Type::kDouble:
-        value.SetDouble(arg.AsDouble());
-        break;
-      case MessageValue::Type::kString:
-        value = wire::String(arg.AsString(), allocator);
-        break;
-    }
-    array.PushBack(value, allocator);
-  }
-  return array;
-}
-
-std::vector<MessageValue> ArgumentsFromJson(const rapidjson::Value* array) {
-  std::vector<MessageValue> args;
-  if (!array || !array->IsArray()) return args;
-  for (const rapidjson::Value& value : array->GetArray()) {
-    if (value.IsBool()) {
-      args.emplace_back(value.GetBool());
-    } else if (value.IsInt()) {
-      args.emplace_back(value.GetInt());
-    } else if (value.IsNumber()) {
-      args.emplace_back(value.GetDouble());
-    } else if (value.IsString()) {
-      args.emplace_back(std::string(value.GetString(), value.GetStringLength()));
-    } else {
-      args.emplace_back(nullptr);
-    }
-  }
-  return args;
-}
-
 // The reply's error, thrown as a DriverError.
 void ThrowOnError(const rapidjson::Document& reply, const std::string& what) {
   const std::string error = wire::GetString(reply, "error");
@@ -99,6 +55,9 @@ struct RenderProcessDriver::Inbox {
   std::deque<ProcessMessage> messages;
   std::deque<ConsoleMessage> console;
   std::optional<std::string> command_line;
+  // What the render process reported it could not do (or that the channel could not carry),
+  // for the next request to throw.
+  std::optional<std::string> fault;
   bool ended = false;
 };
 
@@ -125,7 +84,7 @@ RenderProcessDriver::RenderProcessDriver(LaunchOptions options)
   channel_ = std::make_unique<FrameChannel>(fds[0]);
   std::vector<std::string> argv{options_.executable};
   argv.insert(argv.end(), options_.arguments.begin(), options_.arguments.end());
-  argv.push_back(Switch(kChannelSwitch, std::to_string(fds[1])));
+  argv.push_back(Switch(tav::cef::kChannelSwitch, std::to_string(fds[1])));
   try {
     child_ = std::make_unique<ChildProcess>(options_.executable, argv,
                                             Environment(options_.environment), fds[1]);
@@ -148,21 +107,35 @@ pid_t RenderProcessDriver::pid() const { return child_->pid(); }
 
 void RenderProcessDriver::Read() {
   std::string payload;
-  while (channel_->Receive(&payload)) {
+  for (FrameChannel::Result got;
+       (got = channel_->Receive(&payload)) != FrameChannel::Result::kEnd;) {
+    std::string fault;
     rapidjson::Document frame;
-    if (!wire::Parse(payload, &frame)) continue;
-    const std::string op = wire::GetString(frame, "op");
+    const std::string op = wire::Parse(payload, &frame) ? wire::GetString(frame, "op") : "";
+    const rapidjson::Value* id = wire::Find(frame, "id");
+    const rapidjson::Value* args = wire::Find(frame, "args");
+    std::vector<MessageValue> values;
     std::lock_guard<std::mutex> lock(inbox_->mutex);
-    if (op == protocol::kReply) {
-      inbox_->replies[wire::GetInt64(frame, "id")] = payload;
-    } else if (op == protocol::kMessage) {
-      inbox_->messages.push_back(
-          {wire::GetString(frame, "name"), ArgumentsFromJson(wire::Find(frame, "args"))});
+    if (got == FrameChannel::Result::kTooLarge) {
+      fault = "the render process sent a frame larger than the channel carries";
+    } else if (op == protocol::kReply && id && id->IsInt64()) {
+      inbox_->replies[id->GetInt64()] = payload;
+    } else if (op == protocol::kMessage && args &&
+               wire::ArgumentsFromJson(*args, &values, &fault)) {
+      inbox_->messages.push_back({wire::GetString(frame, "name"), std::move(values)});
     } else if (op == protocol::kConsole) {
       inbox_->console.push_back({wire::GetInt64(frame, "frame"), wire::GetString(frame, "level"),
                                  wire::GetString(frame, "text")});
     } else if (op == protocol::kCommandLine) {
       inbox_->command_line = payload;
+    } else if (op == protocol::kFault) {
+      fault = wire::GetString(frame, "text");
+    } else {
+      fault = "the render process sent a malformed frame" +
+              (fault.empty() ? std::string() : " (" + fault + ")") + ": " + payload.substr(0, 200);
+    }
+    if (!fault.empty()) {
+      inbox_->fault = inbox_->fault ? *inbox_->fault + "; " + fault : fault;
     }
     inbox_->changed.notify_all();
   }
@@ -172,7 +145,24 @@ void RenderProcessDriver::Read() {
 }
 
 void RenderProcessDriver::Send(const Outgoing& frame, const std::string& what) {
-  if (!channel_->Send(wire::Serialize(frame.document))) ThrowEnded(what);
+  ThrowFault(what);
+  switch (channel_->Send(wire::Serialize(frame.document))) {
+    case FrameChannel::Result::kDone:
+      return;
+    case FrameChannel::Result::kTooLarge:
+      throw DriverError(what + ": the request is larger than the channel carries");
+    case FrameChannel::Result::kEnd:
+      ThrowEnded(what);
+  }
+}
+
+void RenderProcessDriver::ThrowFault(const std::string& what) {
+  std::optional<std::string> fault;
+  {
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    fault.swap(inbox_->fault);
+  }
+  if (fault) throw DriverError(what + ": the render process reported: " + *fault);
 }
 
 std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what,
@@ -183,7 +173,7 @@ std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what
   Send(request, what);
   std::unique_lock<std::mutex> lock(inbox_->mutex);
   const bool came = inbox_->changed.wait_for(
-      lock, wait, [&] { return inbox_->replies.count(id) || inbox_->ended; });
+      lock, wait, [&] { return inbox_->replies.count(id) || inbox_->fault || inbox_->ended; });
   const auto reply = inbox_->replies.find(id);
   if (reply != inbox_->replies.end()) {
     std::string payload = std::move(reply->second);
@@ -191,6 +181,7 @@ std::string RenderProcessDriver::Call(Outgoing& request, const std::string& what
     return payload;
   }
   lock.unlock();
+  ThrowFault(what);
   if (!came) {
     throw DriverError(what + ": no answer within " + std::to_string(wait.count()) +
                       " ms; the render process (pid " + std::to_string(pid()) +
@@ -203,8 +194,13 @@ void RenderProcessDriver::ThrowEnded(const std::string& what) {
   // Its end of the channel closes as it exits: the status follows at once, unless the process
   // closed the channel and went on.
   const std::optional<ExitStatus> status = child_->Wait(std::chrono::seconds(2));
+  std::string fault;
+  {
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    if (inbox_->fault) fault = " after reporting: " + *inbox_->fault;
+  }
   throw DriverError(what + ": the render process (pid " + std::to_string(pid()) + ") " +
-                    (status ? status->Describe() : "closed its channel and still runs"));
+                    (status ? status->Describe() : "closed its channel and still runs") + fault);
 }
 
 const FinalCommandLine& RenderProcessDriver::CommandLine() {
@@ -286,7 +282,7 @@ bool RenderProcessDriver::DeliverProcessMessage(const ProcessMessage& message,
                                                 cef_process_id_t source) {
   Outgoing request(protocol::kDeliver);
   request.Add("source", rapidjson::Value(static_cast<int>(source))).Add("name", message.name);
-  request.Add("args", ArgumentsToJson(message.args, request.document.GetAllocator()));
+  request.Add("args", wire::ArgumentsToJson(message.args, request.document.GetAllocator()));
   const std::string what = "delivering " + message.name;
   rapidjson::Document reply;
   wire::Parse(Call(request, what), &reply);
@@ -301,7 +297,7 @@ bool RenderProcessDriver::Focus(FrameId frame, const std::string& element_id) {
   rapidjson::Document reply;
   wire::Parse(Call(request, what), &reply);
   ThrowOnError(reply, what);
-  return wire::GetBool(reply, "found");
+  return wire::GetBool(reply, "focused");
 }
 
 void RenderProcessDriver::ClearFocus() {
@@ -330,14 +326,16 @@ std::optional<T> RenderProcessDriver::WaitFor(std::deque<T>& queue, std::chrono:
                                               const char* what) {
   {
     std::unique_lock<std::mutex> lock(inbox_->mutex);
-    inbox_->changed.wait_for(lock, limit, [&] { return !queue.empty() || inbox_->ended; });
+    inbox_->changed.wait_for(lock, limit,
+                             [&] { return !queue.empty() || inbox_->fault || inbox_->ended; });
     if (!queue.empty()) {
       T item = std::move(queue.front());
       queue.pop_front();
       return item;
     }
-    if (!inbox_->ended) return std::nullopt;
+    if (!inbox_->fault && !inbox_->ended) return std::nullopt;
   }
+  ThrowFault(what);
   ThrowEnded(what);
 }
 

@@ -1,5 +1,5 @@
 // The browser of the render process: its frames, the focused frame and the way to the browser
-// process.
+// process. Renderer thread only, while its render process runs.
 #ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_BROWSERIMPL_H_
 #define TAV_PLATFORM_CEF_SRC_RUNTIME_BROWSERIMPL_H_
 
@@ -24,23 +24,28 @@ class BrowserImpl : public CefBrowser {
   // The render process has ended: the browser keeps nothing and answers nothing any more.
   void Detach();
 
-  // A render process has no browser host.
+  // A render process has no browser host: a misuse.
   CefRefPtr<CefBrowserHost> GetHost() override;
-  int GetIdentifier() override { return id_; }
-  bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
-  bool IsPopup() override { return false; }
-  bool HasDocument() override { return attached(); }
+  int GetIdentifier() override;
+  bool IsSame(CefRefPtr<CefBrowser> that) override;
+  bool IsPopup() override;
+  bool HasDocument() override;
   CefRefPtr<CefFrame> GetMainFrame() override;
+  // The frame an element was last focused in; null before any was.
   CefRefPtr<CefFrame> GetFocusedFrame() override;
   CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
   CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
-  size_t GetFrameCount() override { return frames_.size(); }
+  size_t GetFrameCount() override;
   void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
   void GetFrameNames(std::vector<CefString>& names) override;
   bool SendProcessMessage(CefProcessId target_process,
                           CefRefPtr<CefProcessMessage> message) override;
 
  private:
+  // The renderer thread of the browser's running render process; false after reporting the
+  // misuse.
+  bool Usable(const char* call);
+
   std::atomic<RenderProcess*> process_;  // null once detached
   const int id_;
   std::vector<FrameImpl*> frames_;  // owned by the render process, main frame first

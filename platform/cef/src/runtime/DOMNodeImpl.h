@@ -1,4 +1,7 @@
-// A DOM node of the API over an element of a frame's document.
+// A DOM node of the API over an element of a frame's document. As in CEF, nodes exist only for
+// the length of the OnFocusedNodeChanged call that hands them out: the render process detaches
+// them when the call returns, and a node the handler kept is a misuse, as is every later call
+// on it.
 #ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_DOMNODEIMPL_H_
 #define TAV_PLATFORM_CEF_SRC_RUNTIME_DOMNODEIMPL_H_
 
@@ -14,26 +17,33 @@ class DOMNodeImpl : public CefDOMNode {
   DOMNodeImpl(scoped_refptr<ContextState> state, Element* element)
       : state_(std::move(state)), element_(element) {}
 
-  Type GetType() override { return DOM_NODE_TYPE_ELEMENT; }
-  bool IsText() override { return false; }
-  bool IsElement() override { return true; }
-  bool IsEditable() override { return element_->TakesTyping(); }
-  bool IsFormControlElement() override { return !element_->FormControlType().empty(); }
-  CefString GetFormControlElementType() override { return element_->FormControlType(); }
+  // The call that handed the node out has returned.
+  void Detach();
+
+  Type GetType() override;
+  bool IsText() override;
+  bool IsElement() override;
+  // Content-editable, a text control (even read-only or disabled) or role "textbox".
+  bool IsEditable() override;
+  bool IsFormControlElement() override;
+  CefString GetFormControlElementType() override;
   bool IsSame(CefRefPtr<CefDOMNode> that) override;
-  CefString GetName() override { return element_->tag_name(); }
+  CefString GetName() override;
   CefRefPtr<CefDOMNode> GetParent() override;
 
-  CefString GetElementTagName() override { return element_->tag_name(); }
-  bool HasElementAttributes() override { return !element_->attributes().empty(); }
+  CefString GetElementTagName() override;
+  bool HasElementAttributes() override;
   bool HasElementAttribute(const CefString& attrName) override;
   CefString GetElementAttribute(const CefString& attrName) override;
   void GetElementAttributes(AttributeMap& attrMap) override;
   bool SetElementAttribute(const CefString& attrName, const CefString& value) override;
 
  private:
-  const scoped_refptr<ContextState> state_;
-  Element* const element_;
+  // The renderer thread and a node still handed out; false after reporting the misuse.
+  bool Usable(const char* call);
+
+  scoped_refptr<ContextState> state_;
+  Element* element_;  // null once detached
 
   IMPLEMENT_REFCOUNTING(DOMNodeImpl);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/runtime/Document.h"
+
 namespace tav::cef {
 namespace {
 
@@ -13,8 +15,18 @@ const char* const kInputTypes[] = {"button", "checkbox", "color",  "date",  "dat
                                    "search", "submit",   "tel",    "text",  "time",
                                    "url",    "week"};
 
+const char* const kFormControls[] = {"INPUT", "TEXTAREA", "SELECT", "BUTTON"};
+
 bool OneOf(const std::string& text, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* item) { return text == item; });
+}
+
+// HTML's rules for parsing integers: white space, an optional sign, at least one digit.
+bool IsInteger(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t\n\f\r");
+  if (i == std::string::npos) return false;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
 }  // namespace
@@ -95,13 +107,37 @@ bool Element::IsContentEditable() const {
   return false;
 }
 
-bool Element::TakesTyping() const {
+bool Element::IsTextControl() const {
   if (tag_name_ == "TEXTAREA") return true;
-  if (tag_name_ == "INPUT") {
-    const std::string type = FormControlType();
-    if (OneOf(type, std::begin(kTextInputTypes), std::end(kTextInputTypes))) return true;
+  return tag_name_ == "INPUT" &&
+         OneOf(FormControlType(), std::begin(kTextInputTypes), std::end(kTextInputTypes));
+}
+
+bool Element::IsEditable() const {
+  const std::string* role = GetAttribute("role");
+  return IsContentEditable() || IsTextControl() || (role && AsciiLower(*role) == "textbox");
+}
+
+bool Element::IsFocusable() const {
+  if (!document_->Contains(this)) return false;
+  for (const Element* element = this; element; element = element->parent_) {
+    if (element->HasAttribute("hidden")) return false;
   }
-  return IsContentEditable();
+  const bool form_control = OneOf(tag_name_, std::begin(kFormControls), std::end(kFormControls));
+  if (form_control) {
+    if (HasAttribute("disabled")) return false;
+    for (const Element* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+      if (ancestor->tag_name_ == "FIELDSET" && ancestor->HasAttribute("disabled")) return false;
+    }
+  }
+  if (const std::string* tabindex = GetAttribute("tabindex"); tabindex && IsInteger(*tabindex)) {
+    return true;
+  }
+  if (tag_name_ == "INPUT") return FormControlType() != "hidden";
+  if (form_control || tag_name_ == "IFRAME") return true;
+  if (tag_name_ == "A" || tag_name_ == "AREA") return HasAttribute("href");
+  // The root of a content-editable region; the elements inside it pass the focus to it.
+  return IsContentEditable() && !(parent_ && parent_->IsContentEditable());
 }
 
 std::string Element::FormControlType() const {

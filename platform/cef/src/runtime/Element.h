@@ -38,8 +38,17 @@ class Element {
 
   // From the contenteditable attribute, inherited from the parent when absent or unknown.
   bool IsContentEditable() const;
-  // A text-like INPUT, a TEXTAREA, or content-editable.
-  bool TakesTyping() const;
+  // A text-like INPUT or a TEXTAREA, whether it is read-only or disabled or not.
+  bool IsTextControl() const;
+  // As the browser tells a DOM node's editability: content-editable, a text control, or an
+  // element whose role is "textbox" (in any case).
+  bool IsEditable() const;
+  // Whether the browser lets the element take the focus: it is in the document and not hidden
+  // (by its "hidden" attribute or an ancestor's), it is no disabled form control (by its own
+  // "disabled" or a disabled FIELDSET around it), and it is focusable by nature (an INPUT that
+  // is not hidden, a TEXTAREA, SELECT, BUTTON or IFRAME, an A or AREA with an href, the root of
+  // a content-editable region) or has a tabindex.
+  bool IsFocusable() const;
   // The type of a form control ("text", "textarea", "select-one", ...); empty for the rest.
   std::string FormControlType() const;
 

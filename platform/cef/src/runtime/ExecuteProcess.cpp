@@ -10,15 +10,15 @@
 #include "src/api/CommandLineImpl.h"
 #include "src/runtime/ChannelSession.h"
 #include "src/wire/protocol.h"
+#include "tav_cef/ChannelSwitch.h"
 
 namespace {
 
 // The driver's channel, when the switch names an open socket; -1 otherwise. The descriptor is
 // closed on exec, so that processes started from this one never hold the channel open.
 int ChannelFd(CefRefPtr<CefCommandLine> command_line) {
-  if (!command_line->HasSwitch(tav::cef::protocol::kChannelSwitch)) return -1;
-  const std::string text =
-      command_line->GetSwitchValue(tav::cef::protocol::kChannelSwitch).ToString();
+  if (!command_line->HasSwitch(tav::cef::kChannelSwitch)) return -1;
+  const std::string text = command_line->GetSwitchValue(tav::cef::kChannelSwitch).ToString();
   char* end = nullptr;
   errno = 0;
   const long fd = std::strtol(text.c_str(), &end, 10);
@@ -26,7 +26,7 @@ int ChannelFd(CefRefPtr<CefCommandLine> command_line) {
   if (text.empty() || *end != '\0' || errno != 0 || fd < 0 || fd > 1 << 20 ||
       fstat(static_cast<int>(fd), &status) != 0 || !S_ISSOCK(status.st_mode)) {
     std::fprintf(stderr, "sub-process: --%s=%s names no open socket; running without it\n",
-                 tav::cef::protocol::kChannelSwitch, text.c_str());
+                 tav::cef::kChannelSwitch, text.c_str());
     return -1;
   }
   fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);

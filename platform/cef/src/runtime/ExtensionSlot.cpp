@@ -89,6 +89,6 @@ void ExtensionSlot::CallNative(const v8::FunctionCallbackInfo<v8::Value>& info) 
 
 bool CefRegisterExtension(const CefString& extension_name, const CefString& javascript_code,
                           CefRefPtr<CefV8Handler> handler) {
-  tav::cef::RenderProcess* process = tav::cef::RenderProcess::Current();
+  tav::cef::RenderProcess* process = tav::cef::RenderProcess::Require("CefRegisterExtension");
   return process && process->RegisterExtension(extension_name, javascript_code, handler);
 }

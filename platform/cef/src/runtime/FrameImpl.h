@@ -1,4 +1,5 @@
-// One frame of the render process's browser.
+// One frame of the render process's browser. Renderer thread only, while its render process
+// runs; IsValid answers false once it has ended.
 #ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_FRAMEIMPL_H_
 #define TAV_PLATFORM_CEF_SRC_RUNTIME_FRAMEIMPL_H_
 
@@ -20,9 +21,12 @@ class FrameImpl : public CefFrame {
   void SetContext(scoped_refptr<ContextState> context) { context_ = std::move(context); }
   // The browser has gone: the frame lets go of its context (which refers back to it).
   void Detach() { context_ = nullptr; }
+  // For the render process itself, on any of its paths.
+  int64 id() const { return id_; }
+  const CefString& name() const { return name_; }
 
   bool IsValid() override;
-  // The layer's pages have no editor: an edit command in the render process stops it.
+  // The layer's pages have no editor: an edit command in the render process is a misuse.
   void Undo() override { NoEditor("Undo"); }
   void Redo() override { NoEditor("Redo"); }
   void Cut() override { NoEditor("Cut"); }
@@ -32,17 +36,21 @@ class FrameImpl : public CefFrame {
   void SelectAll() override { NoEditor("SelectAll"); }
   void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                          int start_line) override;
-  bool IsMain() override { return !parent_; }
+  bool IsMain() override;
   bool IsFocused() override;
-  CefString GetName() override { return name_; }
-  int64 GetIdentifier() override { return id_; }
-  CefRefPtr<CefFrame> GetParent() override { return parent_; }
-  CefString GetURL() override { return url_; }
+  CefString GetName() override;
+  int64 GetIdentifier() override;
+  CefRefPtr<CefFrame> GetParent() override;
+  CefString GetURL() override;
   CefRefPtr<CefBrowser> GetBrowser() override;
   CefRefPtr<CefV8Context> GetV8Context() override;
 
  private:
-  [[noreturn]] static void NoEditor(const char* command);
+  // The layer's pages have no editor: an edit command in the render process is a misuse.
+  static void NoEditor(const char* command);
+  // The renderer thread of the frame's running render process; false after reporting the
+  // misuse.
+  bool Usable(const char* call);
 
   const CefRefPtr<BrowserImpl> browser_;
   const int64 id_;

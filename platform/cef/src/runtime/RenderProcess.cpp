@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "src/api/ListValueImpl.h"
+#include "src/api/ProcessMessageImpl.h"
+#include "src/api/misuse.h"
 #include "src/runtime/BrowserImpl.h"
 #include "src/runtime/DOMNodeImpl.h"
 #include "src/runtime/Document.h"
@@ -30,6 +32,11 @@ RenderProcess::RenderProcess(CefRefPtr<CefApp> app, Sink* sink) : app_(app), sin
 RenderProcess::~RenderProcess() { Shutdown(); }
 
 RenderProcess* RenderProcess::Current() { return t_process; }
+
+RenderProcess* RenderProcess::Require(const char* call) {
+  if (!t_process) Misuse(call, "only on the renderer thread of a running render process");
+  return t_process;
+}
 
 bool RenderProcess::Start(std::string* error) {
   if (started_) return true;
@@ -62,15 +69,7 @@ bool RenderProcess::Start(std::string* error) {
 void RenderProcess::Shutdown() {
   if (!started_) return;
   started_ = false;
-  // Contexts the handler entered and never left.
-  while (!entered_.empty()) {
-    ContextState* state = entered_.back();
-    entered_.pop_back();
-    if (!state->released()) {
-      v8::HandleScope scope(isolate_);
-      state->context()->Exit();
-    }
-  }
+  LeaveEntered(nullptr, "the render process ended");
   ReleaseAll();
   if (handler_) handler_->OnBrowserDestroyed(browser_);
   browser_->Detach();
@@ -158,21 +157,15 @@ bool RenderProcess::ReleaseContext(FrameImpl* frame) {
   ContextState* state = frame->context();
   if (!state || state->released()) return false;
   if (focused_ && focused_->document() == state->document()) focused_ = nullptr;
+  LeaveEntered(state, "its context was released");
   if (handler_) {
+    // Neither entered nor current, and no script may run, as in the browser.
     v8::HandleScope scope(isolate_);
-    v8::Context::Scope context_scope(state->context());
+    script_forbidden_ = true;
     handler_->OnContextReleased(browser_, frame, new V8ContextImpl(state));
+    script_forbidden_ = false;
   }
-  // A context cannot stay entered once it is gone.
-  for (auto it = entered_.begin(); it != entered_.end();) {
-    if (*it == state) {
-      v8::HandleScope scope(isolate_);
-      state->context()->Exit();
-      it = entered_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  LeaveEntered(state, "its context was released");
   state->MarkReleased();
   isolate_->ContextDisposedNotification();
   return true;
@@ -189,6 +182,12 @@ ScriptResult RenderProcess::RunScript(FrameImpl* frame, const std::string& code,
   ContextState* state = frame->context();
   if (!state || state->released()) {
     result.exception = "the frame has no script context";
+    return result;
+  }
+  if (code.empty()) {
+    // An empty page script runs and gives undefined; CefV8Context::Eval refuses empty code.
+    result.ok = true;
+    result.text = "undefined";
     return result;
   }
   CefRefPtr<CefV8Value> value;
@@ -218,7 +217,12 @@ ScriptResult RenderProcess::RunScript(FrameImpl* frame, const std::string& code,
 
 bool RenderProcess::DeliverProcessMessage(CefProcessId source,
                                           CefRefPtr<CefProcessMessage> message) {
-  return handler_ && handler_->OnProcessMessageReceived(browser_, source, message);
+  // What arrives is a read-only message of its own, which goes when the handler returns.
+  CefRefPtr<ProcessMessageImpl> received = static_cast<ProcessMessageImpl*>(message->Copy().get());
+  received->SetReadOnly();
+  const bool handled = handler_ && handler_->OnProcessMessageReceived(browser_, source, received);
+  received->Detach();
+  return handled;
 }
 
 bool RenderProcess::FocusElementById(FrameImpl* frame, const std::string& id) {
@@ -227,7 +231,7 @@ bool RenderProcess::FocusElementById(FrameImpl* frame, const std::string& id) {
   Element* element = state->document()->GetElementById(id);
   if (!element) return false;
   Focus(element);
-  return true;
+  return focused_ == element;
 }
 
 void RenderProcess::ClearFocus() {
@@ -241,7 +245,13 @@ ContextState* RenderProcess::CurrentState() {
 }
 
 bool RenderProcess::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message) {
-  if (target != PID_BROWSER || !message || !send_result_) return false;
+  const char* call = "CefBrowser::SendProcessMessage";
+  if (target != PID_BROWSER) return Misuse(call, "a render process sends to PID_BROWSER only");
+  if (!message) return Misuse(call, "the message is null");
+  if (!message->IsValid()) return Misuse(call, "the message is no longer valid");
+  if (message->GetName().empty()) return Misuse(call, "the message has no name");
+  if (!send_result_) return false;
+  // A copy goes: the sender's message stays valid and writable.
   sink_->ProcessMessageSent(message->Copy());
   return true;
 }
@@ -254,37 +264,86 @@ void RenderProcess::Console(ContextState* state, const std::string& level,
 void RenderProcess::Focus(Element* element) {
   Document* document = element->document();
   ContextState* state = document->state();
-  if (state->released() || !document->Contains(element) || focused_ == element) return;
+  if (state->released() || !element->IsFocusable() || focused_ == element) return;
   if (focused_ && focused_->document() != document) focused_->document()->set_focused(nullptr);
   document->set_focused(element);
   focused_ = element;
   browser_->SetFocusedFrame(state->frame());
-  if (handler_) {
-    handler_->OnFocusedNodeChanged(browser_, state->frame(), new DOMNodeImpl(state, element));
-  }
+  NotifyFocus(state->frame(), element);
 }
 
 void RenderProcess::Blur(Element* element) {
   if (focused_ != element) return;
   element->document()->set_focused(nullptr);
   focused_ = nullptr;
-  if (handler_) {
-    handler_->OnFocusedNodeChanged(browser_, element->document()->state()->frame(), nullptr);
+  NotifyFocus(element->document()->state()->frame(), nullptr);
+}
+
+void RenderProcess::NotifyFocus(FrameImpl* frame, Element* element) {
+  if (!handler_) return;
+  std::vector<CefRefPtr<DOMNodeImpl>> handed_out;
+  std::vector<CefRefPtr<DOMNodeImpl>>* outer = dom_nodes_;
+  dom_nodes_ = &handed_out;
+  {
+    CefRefPtr<DOMNodeImpl> node =
+        element ? HandOutNode(element->document()->state(), element) : nullptr;
+    handler_->OnFocusedNodeChanged(browser_, frame, node);
+  }
+  dom_nodes_ = outer;
+  for (const CefRefPtr<DOMNodeImpl>& node : handed_out) {
+    if (!node->HasOneRef()) {
+      Misuse("CefRenderProcessHandler::OnFocusedNodeChanged",
+             "a CefDOMNode was kept past the call; copy what is needed instead");
+    }
+    node->Detach();
   }
 }
 
-bool RenderProcess::PopEntered(ContextState* state) {
-  if (entered_.empty() || entered_.back() != state) return false;
+CefRefPtr<DOMNodeImpl> RenderProcess::HandOutNode(scoped_refptr<ContextState> state,
+                                                  Element* element) {
+  CefRefPtr<DOMNodeImpl> node = new DOMNodeImpl(std::move(state), element);
+  if (dom_nodes_) dom_nodes_->push_back(node);
+  return node;
+}
+
+void RenderProcess::PushEntered(V8ContextImpl* context) { entered_.push_back(context); }
+
+bool RenderProcess::PopEntered(V8ContextImpl* context) {
+  if (entered_.empty() || entered_.back() != context) return false;
   entered_.pop_back();
   return true;
 }
 
+void RenderProcess::LeaveEntered(ContextState* state, const char* when) {
+  size_t first = entered_.size();
+  for (size_t i = 0; i < entered_.size(); ++i) {
+    if (!state || entered_[i]->state() == state) {
+      first = i;
+      break;
+    }
+  }
+  if (first == entered_.size()) return;
+  const std::string rule =
+      std::string("a context was still entered when ") + when + "; every Enter needs its Exit";
+  Misuse("CefV8Context::Enter", rule.c_str());
+  v8::HandleScope scope(isolate_);
+  while (entered_.size() > first) {
+    CefRefPtr<V8ContextImpl> context = entered_.back();
+    entered_.pop_back();
+    context->ForgetEntries();
+    context->state()->context()->Exit();
+  }
+}
+
 bool RenderProcess::RegisterExtension(const CefString& name, const CefString& code,
                                       CefRefPtr<CefV8Handler> handler) {
-  if (!in_webkit_initialized_ || !handler || name.empty()) return false;
+  const char* call = "CefRegisterExtension";
+  if (!in_webkit_initialized_) return Misuse(call, "only inside OnWebKitInitialized");
+  if (!handler) return Misuse(call, "the handler is null");
+  if (name.empty()) return Misuse(call, "the name is empty");
   const std::string text = name.ToString();
   for (const auto& extension : extensions_) {
-    if (extension->name() == text) return false;
+    if (extension->name() == text) return Misuse(call, "an extension of that name exists");
   }
   extensions_.push_back(ExtensionSlot::Register(name, code, handler));
   return true;

@@ -28,6 +28,8 @@ class Element;
 class FrameImpl;
 class PageBindings;
 class ExtensionSlot;
+class V8ContextImpl;
+class DOMNodeImpl;
 
 class RenderProcess {
  public:
@@ -53,6 +55,8 @@ class RenderProcess {
 
   // The running render process when the caller is on its renderer thread, else null.
   static RenderProcess* Current();
+  // The same for an API call that needs it: null, after reporting the misuse, elsewhere.
+  static RenderProcess* Require(const char* call);
 
   RendererThread& thread() { return *thread_; }
   // Lets V8 run its own foreground work; call between tasks.
@@ -72,7 +76,8 @@ class RenderProcess {
                          int start_line);
   // Hands a message from |source| to OnProcessMessageReceived; answers what it answered.
   bool DeliverProcessMessage(CefProcessId source, CefRefPtr<CefProcessMessage> message);
-  // Moves the focus to the element with |id| in the frame's document; false when there is none.
+  // Moves the focus to the element with |id| in the frame's document, as element.focus() does;
+  // false when there is none or it cannot take the focus.
   bool FocusElementById(FrameImpl* frame, const std::string& id);
   void ClearFocus();
   // What CefBrowser::SendProcessMessage answers from now on (true at first); a message that
@@ -88,12 +93,18 @@ class RenderProcess {
   ContextState* CurrentState();
   bool SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message);
   void Console(ContextState* state, const std::string& level, const std::string& text);
-  // Element focus and blur as the page or the browser side asks for them.
+  // Element focus and blur as the page or the browser side asks for them. An element that
+  // cannot take the focus (see Element::IsFocusable) does not take it.
   void Focus(Element* element);
   void Blur(Element* element);
-  // Enter and Exit of CefV8Context keep a stack, so that Exit only leaves what was entered.
-  void PushEntered(ContextState* state) { entered_.push_back(state); }
-  bool PopEntered(ContextState* state);
+  // While OnContextReleased runs, as in the browser, no script runs and no context is entered.
+  bool script_forbidden() const { return script_forbidden_; }
+  // Enter and Exit of CefV8Context keep a stack of the entered objects, so that Exit leaves
+  // what was entered last, through the object that entered it.
+  void PushEntered(V8ContextImpl* context);
+  bool PopEntered(V8ContextImpl* context);
+  // A node for the OnFocusedNodeChanged call in progress, which detaches it when it returns.
+  CefRefPtr<DOMNodeImpl> HandOutNode(scoped_refptr<ContextState> state, Element* element);
   // CefRegisterExtension: only while OnWebKitInitialized runs.
   bool RegisterExtension(const CefString& name, const CefString& code,
                          CefRefPtr<CefV8Handler> handler);
@@ -101,6 +112,12 @@ class RenderProcess {
  private:
   void CreateContext(FrameImpl* frame, std::string* error);
   void ReleaseAll();
+  // Leaves the entered contexts from the last one down to the first that |state| entered (all
+  // of them for null); a misuse when there is any.
+  void LeaveEntered(ContextState* state, const char* when);
+  // OnFocusedNodeChanged with |element| (or null) in |frame|; the nodes it handed out are
+  // detached afterwards.
+  void NotifyFocus(FrameImpl* frame, Element* element);
 
   CefRefPtr<CefApp> app_;
   CefRefPtr<CefRenderProcessHandler> handler_;
@@ -113,11 +130,13 @@ class RenderProcess {
   std::vector<CefRefPtr<FrameImpl>> frames_;                // in creation order
   std::vector<scoped_refptr<ContextState>> contexts_;       // every context made, until the end
   std::vector<std::shared_ptr<ExtensionSlot>> extensions_;  // this process's registrations
-  std::vector<ContextState*> entered_;
+  std::vector<CefRefPtr<V8ContextImpl>> entered_;
   Element* focused_ = nullptr;
+  std::vector<CefRefPtr<DOMNodeImpl>>* dom_nodes_ = nullptr;  // while OnFocusedNodeChanged runs
   int64 next_frame_id_ = 1;
   bool send_result_ = true;
   bool in_webkit_initialized_ = false;
+  bool script_forbidden_ = false;
   bool started_ = false;
 };
 

@@ -1,6 +1,8 @@
-// A script value. Primitives are kept by value and go wherever they are released; objects
-// (arrays, functions, dates and the rest) through a handle into their context, which binds them
-// to the renderer thread.
+// A script value, typed once when it is wrapped, as CEF types it: undefined, null, bool, int
+// (a 32-bit signed integer), uint (an unsigned one that is no int), double, date and string are
+// kept by value; objects (arrays and functions among them) through a handle into the context
+// that was current when they were wrapped, which binds them to the renderer thread. Symbols and
+// big integers are invalid values.
 #ifndef TAV_PLATFORM_CEF_SRC_RUNTIME_V8VALUEIMPL_H_
 #define TAV_PLATFORM_CEF_SRC_RUNTIME_V8VALUEIMPL_H_
 
@@ -18,18 +20,18 @@ namespace tav::cef {
 class V8ValueImpl : public CefV8Value, private RendererBound {
  public:
   enum class Kind {
+    kInvalid,
     kUndefined,
     kNull,
     kBool,
     kInt,
     kUInt,
     kDouble,
+    kDate,  // milliseconds since the epoch, as script dates count them
     kString,
     kObject,
     kArray,
     kFunction,
-    kDate,
-    kOther,  // symbols and big integers: valid, but none of the types the API names
   };
 
   explicit V8ValueImpl(Kind kind) : RendererBound(nullptr), kind_(kind) {}
@@ -37,16 +39,18 @@ class V8ValueImpl : public CefV8Value, private RendererBound {
   explicit V8ValueImpl(const CefString& text)
       : RendererBound(nullptr), kind_(Kind::kString), string_(text) {}
   // Renderer thread, inside a handle scope.
-  V8ValueImpl(Kind kind, v8::Local<v8::Value> value, ContextState* context)
+  V8ValueImpl(Kind kind, v8::Local<v8::Object> object, ContextState* context)
       : RendererBound(context->renderer_thread()),
         kind_(kind),
         context_(context),
-        value_(context->isolate(), value) {}
+        value_(context->isolate(), object) {}
 
-  // Renderer thread, inside a handle scope: the value for |value|, classified as the API sees it.
-  // An object belongs to its creation context, anything else to |current| when it needs one.
+  // Renderer thread, inside a handle scope: the value for |value|, typed as CEF types it. An
+  // object belongs to |current| (the context current now); without one, to the context it was
+  // made in.
   static CefRefPtr<V8ValueImpl> From(v8::Local<v8::Value> value, ContextState* current);
-  // The V8 form, for the isolate of the renderer thread; needs a handle scope.
+  // The V8 form of a valid value, for the isolate of the renderer thread; needs a handle scope
+  // and, for a date, a current context.
   static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, CefV8Value* value);
 
   Kind kind() const { return kind_; }
@@ -56,30 +60,28 @@ class V8ValueImpl : public CefV8Value, private RendererBound {
   bool HasOneRef() const override { return RendererBound::HasOneRef(); }
 
   bool IsValid() override;
-  bool IsUndefined() override { return kind_ == Kind::kUndefined; }
-  bool IsNull() override { return kind_ == Kind::kNull; }
-  bool IsBool() override { return kind_ == Kind::kBool; }
-  bool IsInt() override { return kind_ == Kind::kInt || kind_ == Kind::kUInt; }
-  bool IsUInt() override;
-  bool IsDouble() override { return IsInt() || kind_ == Kind::kDouble; }
-  bool IsDate() override { return kind_ == Kind::kDate; }
-  bool IsString() override { return kind_ == Kind::kString; }
-  bool IsObject() override {
-    return kind_ == Kind::kObject || kind_ == Kind::kArray || kind_ == Kind::kFunction;
-  }
-  bool IsArray() override { return kind_ == Kind::kArray; }
-  bool IsFunction() override { return kind_ == Kind::kFunction; }
+  bool IsUndefined() override { return Is("CefV8Value::IsUndefined", kind_ == Kind::kUndefined); }
+  bool IsNull() override { return Is("CefV8Value::IsNull", kind_ == Kind::kNull); }
+  bool IsBool() override { return Is("CefV8Value::IsBool", kind_ == Kind::kBool); }
+  bool IsInt() override { return Is("CefV8Value::IsInt", IsInteger()); }
+  bool IsUInt() override { return Is("CefV8Value::IsUInt", IsInteger()); }
+  bool IsDouble() override { return Is("CefV8Value::IsDouble", IsNumber()); }
+  bool IsDate() override { return Is("CefV8Value::IsDate", kind_ == Kind::kDate); }
+  bool IsString() override { return Is("CefV8Value::IsString", kind_ == Kind::kString); }
+  bool IsObject() override { return Is("CefV8Value::IsObject", HoldsObject()); }
+  bool IsArray() override { return Is("CefV8Value::IsArray", kind_ == Kind::kArray); }
+  bool IsFunction() override { return Is("CefV8Value::IsFunction", kind_ == Kind::kFunction); }
   bool IsSame(CefRefPtr<CefV8Value> that) override;
 
-  bool GetBoolValue() override { return kind_ == Kind::kBool && number_ != 0; }
+  bool GetBoolValue() override;
   int32 GetIntValue() override;
   uint32 GetUIntValue() override;
-  double GetDoubleValue() override { return IsDouble() ? number_ : 0; }
+  double GetDoubleValue() override;
   CefTime GetDateValue() override;
-  CefString GetStringValue() override { return kind_ == Kind::kString ? string_ : CefString(); }
+  CefString GetStringValue() override;
 
-  bool HasException() override { return exception_ != nullptr; }
-  CefRefPtr<CefV8Exception> GetException() override { return exception_; }
+  bool HasException() override;
+  CefRefPtr<CefV8Exception> GetException() override;
   bool ClearException() override;
 
   bool HasValue(const CefString& key) override;
@@ -106,18 +108,28 @@ class V8ValueImpl : public CefV8Value, private RendererBound {
  private:
   struct ObjectScope;
 
-  static CefRefPtr<V8ValueImpl> FromObject(v8::Local<v8::Object> object, ContextState* current);
-  bool HoldsObject() const { return context_ != nullptr; }
-  // The held value; needs a handle scope.
-  v8::Local<v8::Value> Held() const { return value_.Get(context_->isolate()); }
+  bool IsInteger() const { return kind_ == Kind::kInt || kind_ == Kind::kUInt; }
+  bool IsNumber() const { return IsInteger() || kind_ == Kind::kDouble; }
+  bool HoldsObject() const {
+    return kind_ == Kind::kObject || kind_ == Kind::kArray || kind_ == Kind::kFunction;
+  }
+  // |answer| when the caller is on the renderer thread; a misuse (false) elsewhere.
+  bool Is(const char* call, bool answer);
+  // The checks of every operation on an object: renderer thread, a live object, and (for the
+  // property operations) a current context. False after reporting the misuse.
+  bool UsableObject(const char* call, bool needs_current_context);
+  // The held object; needs a handle scope.
+  v8::Local<v8::Object> Held() const { return value_.Get(context_->isolate()); }
   void DisposeHandles() override { value_.Reset(); }
 
   const Kind kind_;
-  const double number_ = 0;  // bool (0 or 1), int, uint and double values
+  const double number_ = 0;  // bool (0 or 1), int, uint, double and date values
   const CefString string_;
-  // Objects, dates and other non-primitives; the handle goes before its context does.
+  // Objects only; the handle goes before its context does.
   const scoped_refptr<ContextState> context_;
-  v8::Global<v8::Value> value_;
+  v8::Global<v8::Object> value_;
+  // What the last property operation or call on this value threw; the next one that throws
+  // nothing clears it.
   CefRefPtr<CefV8Exception> exception_;
 };
 

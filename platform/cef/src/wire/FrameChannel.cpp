@@ -40,25 +40,35 @@ FrameChannel::FrameChannel(int fd) : fd_(fd) {}
 
 FrameChannel::~FrameChannel() { close(fd_); }
 
-bool FrameChannel::Send(const std::string& payload) {
-  if (payload.size() > kMaxFrame) return false;
+FrameChannel::Result FrameChannel::Send(const std::string& payload) {
+  if (payload.size() > kMaxFrame) return Result::kTooLarge;
   const uint32_t size = static_cast<uint32_t>(payload.size());
   const unsigned char header[4] = {
       static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
       static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
   std::lock_guard<std::mutex> lock(send_mutex_);
-  return SendAll(fd_, reinterpret_cast<const char*>(header), sizeof(header)) &&
-         SendAll(fd_, payload.data(), payload.size());
+  const bool sent = SendAll(fd_, reinterpret_cast<const char*>(header), sizeof(header)) &&
+                    SendAll(fd_, payload.data(), payload.size());
+  return sent ? Result::kDone : Result::kEnd;
 }
 
-bool FrameChannel::Receive(std::string* payload) {
+FrameChannel::Result FrameChannel::Receive(std::string* payload) {
+  payload->clear();
+  char skipped[65536];
+  for (size_t part; skip_ > 0; skip_ -= part) {
+    part = skip_ < sizeof(skipped) ? skip_ : sizeof(skipped);
+    if (!ReceiveAll(fd_, skipped, part)) return Result::kEnd;
+  }
   unsigned char header[4];
-  if (!ReceiveAll(fd_, reinterpret_cast<char*>(header), sizeof(header))) return false;
+  if (!ReceiveAll(fd_, reinterpret_cast<char*>(header), sizeof(header))) return Result::kEnd;
   const size_t size = static_cast<size_t>(header[0]) | static_cast<size_t>(header[1]) << 8 |
                       static_cast<size_t>(header[2]) << 16 | static_cast<size_t>(header[3]) << 24;
-  if (size > kMaxFrame) return false;
+  if (size > kMaxFrame) {
+    skip_ = size;
+    return Result::kTooLarge;
+  }
   payload->resize(size);
-  return ReceiveAll(fd_, payload->data(), size);
+  return ReceiveAll(fd_, payload->data(), size) ? Result::kDone : Result::kEnd;
 }
 
 void FrameChannel::Shutdown() { shutdown(fd_, SHUT_RDWR); }

@@ -18,11 +18,15 @@ class FrameChannel {
 
   int fd() const { return fd_; }
 
-  // Sends one frame whole; any thread. False once the peer is gone.
-  bool Send(const std::string& payload);
-  // Waits for the next frame; one reader at a time. False at the end of the stream, on an
-  // error or on a frame larger than kMaxFrame.
-  bool Receive(std::string* payload);
+  enum class Result { kDone, kTooLarge, kEnd };
+
+  // Sends one frame whole; any thread. kTooLarge (nothing sent) for a payload larger than
+  // kMaxFrame, kEnd once the peer is gone.
+  Result Send(const std::string& payload);
+  // Waits for the next frame; one reader at a time. kTooLarge at once when the peer announced a
+  // frame larger than kMaxFrame (the next call skips its bytes first, so the frame after it
+  // reads as it should); kEnd at the end of the stream or on an error.
+  Result Receive(std::string* payload);
   // Ends the stream both ways: a Receive blocked in another thread returns false.
   void Shutdown();
 
@@ -31,6 +35,7 @@ class FrameChannel {
  private:
   const int fd_;
   std::mutex send_mutex_;
+  size_t skip_ = 0;  // the reader's: bytes of a refused frame still to skip
 };
 
 }  // namespace tav::cef

@@ -14,15 +14,16 @@
 //   command_line {type, argv, switches}      once, after OnBeforeCommandLineProcessing
 //   message {name, args}                     what the render process sent to PID_BROWSER
 //   console {frame, level, text}
+//   fault {text}                             a frame it could not take or send, or a misuse of
+//                                            the API (after which it aborts)
 // Message arguments are a JSON array of null, true/false, integers (int), numbers with a
-// fraction or exponent (double) and strings.
+// fraction or exponent (double) and strings; anything else in it makes the frame malformed.
+// Either end answers a frame it cannot read at once: a request with an "id" gets a reply with
+// an "error", anything else a fault; neither end waits for a time-out to learn of it.
 #ifndef TAV_PLATFORM_CEF_SRC_WIRE_PROTOCOL_H_
 #define TAV_PLATFORM_CEF_SRC_WIRE_PROTOCOL_H_
 
 namespace tav::cef::protocol {
-
-// The switch that names the render process's end of the channel: a file descriptor number.
-constexpr const char kChannelSwitch[] = "tav-cef-channel";
 
 constexpr const char kCreateFrame[] = "create_frame";
 constexpr const char kEval[] = "eval";
@@ -37,6 +38,7 @@ constexpr const char kCommandLine[] = "command_line";
 constexpr const char kReply[] = "reply";
 constexpr const char kMessage[] = "message";
 constexpr const char kConsole[] = "console";
+constexpr const char kFault[] = "fault";
 
 }  // namespace tav::cef::protocol
 

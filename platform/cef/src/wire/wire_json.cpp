@@ -45,4 +45,56 @@ rapidjson::Value String(const std::string& text, rapidjson::Document::AllocatorT
   return rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
 }
 
+rapidjson::Value ArgumentsToJson(const std::vector<MessageValue>& arguments,
+                                 rapidjson::Document::AllocatorType& allocator) {
+  rapidjson::Value array(rapidjson::kArrayType);
+  for (const MessageValue& argument : arguments) {
+    rapidjson::Value value;
+    switch (argument.type()) {
+      case MessageValue::Type::kNull:
+        break;
+      case MessageValue::Type::kBool:
+        value.SetBool(argument.AsBool());
+        break;
+      case MessageValue::Type::kInt:
+        value.SetInt(argument.AsInt());
+        break;
+      case MessageValue::Type::kDouble:
+        value.SetDouble(argument.AsDouble());
+        break;
+      case MessageValue::Type::kString:
+        value = String(argument.AsString(), allocator);
+        break;
+    }
+    array.PushBack(value, allocator);
+  }
+  return array;
+}
+
+bool ArgumentsFromJson(const rapidjson::Value& array, std::vector<MessageValue>* arguments,
+                       std::string* error) {
+  if (!array.IsArray()) {
+    *error = "the arguments are no array";
+    return false;
+  }
+  arguments->clear();
+  for (const rapidjson::Value& value : array.GetArray()) {
+    if (value.IsNull()) {
+      arguments->emplace_back(nullptr);
+    } else if (value.IsBool()) {
+      arguments->emplace_back(value.GetBool());
+    } else if (value.IsInt()) {
+      arguments->emplace_back(value.GetInt());
+    } else if (value.IsNumber()) {
+      arguments->emplace_back(value.GetDouble());
+    } else if (value.IsString()) {
+      arguments->emplace_back(std::string(value.GetString(), value.GetStringLength()));
+    } else {
+      *error = "argument " + std::to_string(arguments->size()) + " is an object or an array";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace tav::cef::wire

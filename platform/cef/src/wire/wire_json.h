@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "tav_cef/MessageValue.h"
 
 namespace tav::cef::wire {
 
@@ -24,6 +27,14 @@ bool GetBool(const rapidjson::Value& object, const char* name, bool fallback = f
 const rapidjson::Value* Find(const rapidjson::Value& object, const char* name);
 
 rapidjson::Value String(const std::string& text, rapidjson::Document::AllocatorType& allocator);
+
+// The one form of process-message arguments on the channel, both ways: a JSON array of null,
+// booleans, integers that fit an int (int), other numbers (double) and strings.
+rapidjson::Value ArgumentsToJson(const std::vector<MessageValue>& arguments,
+                                 rapidjson::Document::AllocatorType& allocator);
+// False, with the reason, for anything but such an array.
+bool ArgumentsFromJson(const rapidjson::Value& array, std::vector<MessageValue>* arguments,
+                       std::string* error);
 
 }  // namespace tav::cef::wire
 
