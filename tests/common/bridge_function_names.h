@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/src/IScriptableMethodFactory.h"
-
 namespace tav::testing {
 
+// All 30, as the bridge object's table names them.
 inline const std::vector<std::string>& BridgeFunctionNames() {
   static const std::vector<std::string> names = {"evalScript",
                                                  "getSystemPath",
@@ -43,18 +42,13 @@ inline const std::vector<std::string>& BridgeFunctionNames() {
   return names;
 }
 
-// The names among them that the process's method factory serves, in ascending byte order and
-// joined by commas: the keys the bridge object must have.
-inline std::string ServedBridgeFunctionKeys() {
-  std::vector<std::string> served;
-  for (const std::string& name : BridgeFunctionNames()) {
-    if (qorl::tavhtmlengine::IScriptableMethodFactory::GetInstance()->HasMethod(name)) {
-      served.push_back(name);
-    }
-  }
-  std::sort(served.begin(), served.end());
+// The keys the bridge object must have: all 30 names, in ascending byte order (the order the
+// method factory defines them in), joined by commas.
+inline std::string BridgeFunctionKeys() {
+  std::vector<std::string> names = BridgeFunctionNames();
+  std::sort(names.begin(), names.end());
   std::string keys;
-  for (const std::string& name : served) keys += (keys.empty() ? "" : ",") + name;
+  for (const std::string& name : names) keys += (keys.empty() ? "" : ",") + name;
   return keys;
 }
 

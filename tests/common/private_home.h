@@ -19,12 +19,20 @@
 
 namespace tav::testing {
 
+// How a child gets its private home folder: answers what failed, or "".
+using PrivateHomeEntry =
+    std::function<std::string(const std::string& folder, const std::string& home)>;
+
 // Runs body(home) in a forked child with an empty private home folder; its test failures fail
-// the calling test. Skips the test where no private mount namespace can be had.
-inline void RunWithPrivateHome(const std::function<void(const std::string& home)>& body) {
+// the calling test. Where no private home can be had the test fails too: skipped, it would prove
+// nothing and could write into the real home folder.
+inline void RunWithPrivateHome(const std::function<void(const std::string& home)>& body,
+                               const PrivateHomeEntry& enter = EnterPrivateHome) {
   const std::string home = UserDatabaseHome();
   if (home.empty() || !std::filesystem::is_directory(home)) {
-    GTEST_SKIP() << "the user has no home folder to stand in for";
+    ADD_FAILURE() << "no private home: the user has no home folder (\"" << home
+                  << "\") to stand in for";
+    return;
   }
   std::string pattern = std::filesystem::temp_directory_path() / "tav-home-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) FAIL() << "mkdtemp failed";
@@ -37,7 +45,7 @@ inline void RunWithPrivateHome(const std::function<void(const std::string& home)
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(report[0]);
-    const std::string failed = EnterPrivateHome(folder, home);
+    const std::string failed = enter(folder, home);
     if (!failed.empty()) {
       (void)!write(report[1], failed.data(), failed.size());
       _exit(2);
@@ -63,7 +71,12 @@ inline void RunWithPrivateHome(const std::function<void(const std::string& home)
   waitpid(child, &status, 0);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << why;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+    ADD_FAILURE() << "no private home: " << why
+                  << " (the test needs a mount namespace of its own, as root or with user "
+                     "namespaces)";
+    return;
+  }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the child with the private home failed (status " << status << "); see its output above";
 }

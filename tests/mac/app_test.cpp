@@ -67,7 +67,7 @@ TEST_F(AppTest, IsItsOwnRenderProcessHandler) {
 }
 
 TEST_F(AppTest, EveryContextOfEveryFrameGetsTheBridgeObjectAndTheNatives) {
-  const std::string keys = tav::testing::ServedBridgeFunctionKeys();
+  const std::string keys = tav::testing::BridgeFunctionKeys();
   CefRefPtr<CefFrame> child = renderer_->CreateFrame("child", main_);
   CefRefPtr<CefFrame> grandchild = renderer_->CreateFrame("grandchild", child);
   for (const CefRefPtr<CefFrame>& frame : {main_, child, grandchild}) {

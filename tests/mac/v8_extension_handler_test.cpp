@@ -48,12 +48,14 @@ class V8ExtensionHandlerTest : public ::testing::Test {
   CefRefPtr<CefFrame> frame_;
 };
 
-TEST_F(V8ExtensionHandlerTest, HandlesTheFactorysNamesAndNoOthers) {
+TEST_F(V8ExtensionHandlerTest, HandlesTheThirtyNamesAndNoOthers) {
   IScriptableMethodFactory* factory = IScriptableMethodFactory::GetInstance();
+  ASSERT_EQ(tav::testing::BridgeFunctionNames().size(), 30u);
   for (const std::string& name : tav::testing::BridgeFunctionNames()) {
     CefRefPtr<CefV8Value> retval;
     CefString exception;
-    EXPECT_EQ(Execute(name, retval, exception), factory->HasMethod(name)) << name;
+    EXPECT_TRUE(factory->HasMethod(name)) << name;
+    EXPECT_TRUE(Execute(name, retval, exception)) << name;
     EXPECT_TRUE(exception.empty()) << name;
 
     std::string capital = name;
