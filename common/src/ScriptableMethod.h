@@ -70,6 +70,9 @@ class ScriptableMethod : public IScriptableMethod {
     call(*serverProxy_);
     return true;
   }
+  // Whether the last AskHost reached a host that then failed (it or the link raised, or the
+  // message was too large to go): no answer to it is coming.
+  bool HostFailed() const { return serverProxy_ != nullptr && serverProxy_->LastRequestFailed(); }
   // The argument-free text getters: asks the host with the text preset and answers the text.
   void AnswerHostText(void (IServerProxy::*getter)(std::string&), const std::string& preset = "");
 

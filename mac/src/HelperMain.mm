@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cocoa/ObjCExceptionGuard.h"
+#include "cocoa/ProcessArguments.h"
 #include "common/src/utils/logging_utils.h"
 #include "common/src/utils/util.h"
 #include "foundation/base/IKTAutoReleasePool.h"
@@ -19,7 +20,19 @@ using ktfoundation::base::IKTAutoReleasePool;
 using ktfoundation::data::IKTList;
 using qorl::tavhtmlengine::IIPCManager;
 
+namespace {
+
+// The UTF-8 text of a string made from a switch; "" when the switch was no UTF-8 text.
+const char* Utf8(NSString* text) {
+  const char* utf8 = [text UTF8String];
+  return utf8 != nullptr ? utf8 : "";
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // GNUstep got the arguments mended where they were not UTF-8; CEF reads them as they came.
+  argv = TAVArgumentsAsReceived(argc, argv);
   NSAutoreleasePool* cocoaPool = [[NSAutoreleasePool alloc] init];
 
   scoped_refptr<CefCommandLine> commandLine = CefCommandLine::CreateCommandLine();
@@ -49,15 +62,15 @@ int main(int argc, char* argv[]) {
 
   IIPCManager* ipcManager = nullptr;
   NSException* raised = tav::cocoa::CatchNSException([&] {
-    ipcManager = IIPCManager::Create([nsServerId UTF8String], [nsClientId UTF8String]);
-    ipcManager->GetServerProxy()->SetExtensionId([nsExtensionId UTF8String]);
+    ipcManager = IIPCManager::Create(Utf8(nsServerId), Utf8(nsClientId));
+    ipcManager->GetServerProxy()->SetExtensionId(Utf8(nsExtensionId));
   });
   if (raised != nil) {
     pool->Dispose();
     return -1;
   }
 
-  IKTList* switches = ParseCEFCommandLine([nsExtraSwitches UTF8String]);
+  IKTList* switches = ParseCEFCommandLine(Utf8(nsExtraSwitches));
 
   CefMainArgs mainArgs(argc, argv);
   scoped_refptr<ITAVHtmlEngineApp> app = ITAVHtmlEngineApp::Create(ipcManager, switches);

@@ -2,10 +2,37 @@
 
 #import <Foundation/Foundation.h>
 
+#include "cocoa/ObjCExceptionGuard.h"
+#include "foundation/base/IKTAutoReleasePool.h"
+#include "foundation/util/KTLog.h"
 #include "mac/src/ServerProxy.h"
 #include "mac/src/TAVHtmlEngineIpcServerProtocol.h"
 
 namespace qorl::tavhtmlengine {
+namespace {
+
+// One ERROR line for a link that broke for good: nobody registered under the name, or an
+// exception while connecting again.
+void LogReconnectFailure(NSException* exception) {
+  ktfoundation::base::IKTAutoReleasePool* pool = nullptr;
+  try {
+    pool = ktfoundation::base::IKTAutoReleasePool::Create();
+    if (exception == nil) {
+      ktfoundation::util::KTLog::Error(
+          "The host link broke, and nobody answers under its name any more");
+    } else {
+      const char* name = [[exception name] UTF8String];
+      const char* reason = [[exception reason] UTF8String];
+      ktfoundation::util::KTLog::Error("The host link broke and connecting again raised %s: %s",
+                                       name != nullptr ? name : "(null)",
+                                       reason != nullptr ? reason : "(null)");
+    }
+  } catch (...) {
+  }
+  if (pool != nullptr) pool->Dispose();
+}
+
+}  // namespace
 
 class IPCManager : public IIPCManager {
  public:
@@ -47,7 +74,7 @@ class IPCManager : public IIPCManager {
 
   IServerProxy* GetServerProxy() override {
     if (serverProxy_ == nullptr) {
-      serverProxy_ = new ServerProxy(rootProxy_);
+      serverProxy_ = new ServerProxy(rootProxy_, [this] { return Reconnect(); });
     }
     return serverProxy_;
   }
@@ -58,6 +85,21 @@ class IPCManager : public IIPCManager {
 
  private:
   static constexpr NSTimeInterval kRootProxyTimeout = 5.0;
+
+  // A connected link whose connection broke connects again as it first did, so that one message
+  // the transport dropped, or a host that came back, does not end the link for good. A host that
+  // is not there (or does not answer in time) leaves it unconnected.
+  NSDistantObject<TAVHtmlEngineIpcServerProtocol>* Reconnect() {
+    [rootProxy_ release];
+    rootProxy_ = nil;
+    NSException* failed = tav::cocoa::CatchNSException([this] { InitServer(); });
+    if (failed != nil) {
+      [rootProxy_ release];
+      rootProxy_ = nil;
+    }
+    if (rootProxy_ == nil) LogReconnectFailure(failed);
+    return rootProxy_;
+  }
 
   std::string serverId_;
   std::string clientId_;

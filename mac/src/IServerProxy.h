@@ -30,6 +30,11 @@ enum TandemWindowType : int32_t {};
 
 namespace qorl::tavhtmlengine {
 
+// The most bytes of text one message to the host may carry, counting a text as GNUstep sends it
+// (a byte a character for ASCII, two otherwise): its ports refuse a message of 32 MiB or more
+// and drop the connection with it; the rest of the message gets 64 KiB.
+inline constexpr size_t kMaxHostMessageTextBytes = (size_t{32} << 20) - (size_t{64} << 10);
+
 // Logging details kept for the host; copied whole in and out.
 struct LogInfo {
   std::string first;
@@ -111,6 +116,10 @@ class IServerProxy {
   virtual void SetHostApplicationId(const std::string& applicationId) = 0;
   virtual void GetHostApplicationId(std::string& applicationId) = 0;
   virtual void ResizeContent(uint32_t width, uint32_t height) = 0;
+
+  // Whether the last operation that talks to the host failed: the host or the link raised, or
+  // the message was too large to go. No answer to it is coming.
+  virtual bool LastRequestFailed() { return false; }
 };
 
 }  // namespace qorl::tavhtmlengine

@@ -4,6 +4,7 @@
 
 #import <Foundation/Foundation.h>
 
+#include <functional>
 #include <string>
 
 #include "mac/src/IServerProxy.h"
@@ -13,7 +14,11 @@ namespace qorl::tavhtmlengine {
 
 class ServerProxy : public IServerProxy {
  public:
-  explicit ServerProxy(NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server);
+  // Makes the host link again after its connection broke; nil when that fails.
+  typedef std::function<NSDistantObject<TAVHtmlEngineIpcServerProtocol>*()> Reconnect;
+
+  explicit ServerProxy(NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server,
+                       Reconnect reconnect = nullptr);
   ~ServerProxy() override;
   ServerProxy(const ServerProxy&) = delete;
   ServerProxy& operator=(const ServerProxy&) = delete;
@@ -85,13 +90,20 @@ class ServerProxy : public IServerProxy {
   void SetHostApplicationId(const std::string& applicationId) override;
   void GetHostApplicationId(std::string& applicationId) override;
   void ResizeContent(uint32_t width, uint32_t height) override;
+  bool LastRequestFailed() override;
 
  private:
   template <typename Send>
   void Request(const char* failure, Send&& send, long* status = nullptr,
                const char* function = nullptr);
+  // A text for the message being made; |ownMessage| for one that travels on its own (an
+  // element of an array, which the host reads one by one).
+  NSString* Text(const std::string& text, bool ownMessage = false);
 
   NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server_;
+  Reconnect reconnect_;
+  size_t messageBytes_ = 0;  // of the texts of the message being made
+  bool lastRequestFailed_ = false;
   std::string extensionId_;
   std::string scaleFactorChangedHandlerId_;
   std::string commandLine_;

@@ -1,11 +1,15 @@
 #include "mac/src/ServerProxy.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "cocoa/ObjCExceptionGuard.h"
 #include "foundation/base/IKTAutoReleasePool.h"
+#include "foundation/util/IKTEncoding.h"
 #include "foundation/util/KTLog.h"
 #include "mac/src/utils/size_util.h"
 
@@ -14,6 +18,7 @@ namespace qorl::tavhtmlengine {
 namespace {
 
 using ktfoundation::base::IKTAutoReleasePool;
+using ktfoundation::util::IKTEncoding;
 using ktfoundation::util::KTLog;
 
 // The type's largest value: no window type chosen yet.
@@ -21,71 +26,19 @@ constexpr TandemWindowType kNoWindowType = static_cast<TandemWindowType>(0x7FFFF
 // What the sign-in status calls report when the host raised.
 constexpr long kHostFailedStatus = 40;
 
-// The length of the well-formed UTF-8 sequence at the start of text (overlong forms, surrogates
-// and values past U+10FFFF are ill-formed); for an ill-formed one, minus the length of its
-// longest start that could still have begun a well-formed sequence (at least 1).
-ptrdiff_t SequenceLength(const unsigned char* text, size_t left) {
-  unsigned char lead = text[0];
-  if (lead < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return -1;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= left || text[i] < low || text[i] > high) return -static_cast<ptrdiff_t>(i);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return static_cast<ptrdiff_t>(length);
-}
-
-// Each ill-formed part becomes one U+FFFD, so that a text never turns into nil on its way out.
-std::string Mended(const char* text) {
-  static const char kReplacement[] = "\xEF\xBF\xBD";
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-  size_t left = std::strlen(text);
-  std::string mended;
-  mended.reserve(left + 8);
-  while (left > 0) {
-    ptrdiff_t length = SequenceLength(bytes, left);
-    size_t step = static_cast<size_t>(length > 0 ? length : -length);
-    if (length > 0) {
-      mended.append(reinterpret_cast<const char*>(bytes), step);
-    } else {
-      mended.append(kReplacement);
-    }
-    bytes += step;
-    left -= step;
-  }
-  return mended;
-}
-
-NSString* ToNSString(const std::string& text) {
-  NSString* string = [NSString stringWithUTF8String:text.c_str()];
-  if (string == nil) {
-    string = [NSString stringWithUTF8String:Mended(text.c_str()).c_str()];
-  }
-  return string;
-}
-
-// Only a complete, non-nil answer replaces the caller's text.
+// Only a complete, non-nil answer replaces the caller's text; it is read by length, so a U+0000
+// in it and what follows arrive too.
 void Assign(NSString* answer, std::string& out) {
-  if (answer != nil) {
-    const char* text = [answer UTF8String];
-    out = text != nullptr ? text : "";
-  }
+  if (answer == nil) return;
+  const NSUInteger length = [answer length];
+  std::vector<unichar> units(length);
+  [answer getCharacters:units.data() range:NSMakeRange(0, length)];
+  std::string text(3 * length, '\0');
+  size_t produced = 0;
+  IKTEncoding::UTF8()->Encode(reinterpret_cast<const uint16_t*>(units.data()), length, 0,
+                              reinterpret_cast<unsigned char*>(text.data()), text.size(), produced);
+  text.resize(produced);
+  out = std::move(text);
 }
 
 const char* UTF8OrNull(NSString* text) {
@@ -110,29 +63,93 @@ void LogCaught(NSException* exception, const char* format, const char* function)
   if (pool != nullptr) pool->Dispose();
 }
 
+// A message whose texts would not go: thrown while its arguments are made, before it is sent.
+struct TooLargeForTheLink {
+  size_t bytes;
+};
+
+// One ERROR line for a message refused before it went; a failure while logging is swallowed.
+void LogRefused(const char* failure, const char* function, size_t bytes) {
+  // The operation's name is the format's first word.
+  const std::string operation(failure, std::strcspn(failure, " "));
+  IKTAutoReleasePool* pool = nullptr;
+  try {
+    pool = IKTAutoReleasePool::Create();
+    const unsigned long refused = bytes;
+    const unsigned long carried = kMaxHostMessageTextBytes;
+    if (function != nullptr) {
+      KTLog::Error("%s %s refused texts of %lu bytes: the host link carries %lu", operation.c_str(),
+                   function, refused, carried);
+    } else {
+      KTLog::Error("%s refused texts of %lu bytes: the host link carries %lu", operation.c_str(),
+                   refused, carried);
+    }
+  } catch (...) {
+  }
+  if (pool != nullptr) pool->Dispose();
+}
+
 }  // namespace
 
-ServerProxy::ServerProxy(NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server)
-    : server_(server), extensionWindowType_(kNoWindowType) {}
+ServerProxy::ServerProxy(NSDistantObject<TAVHtmlEngineIpcServerProtocol>* server,
+                         Reconnect reconnect)
+    : server_(server), reconnect_(std::move(reconnect)), extensionWindowType_(kNoWindowType) {}
 
 ServerProxy::~ServerProxy() = default;
 
 // One host request: skipped without a host; inside a Cocoa pool of its own; an NSException from
 // the host (or from Distributed Objects) is logged and otherwise ends the request, so the
-// caller keeps what it had. failure is the log format, with the invoked function first when
-// function is given.
+// caller keeps what it had; so does a message too large for the link, which is refused before
+// it is sent. A link whose connection broke (the port dropped a message it would not carry, or
+// the host went away) is made again first. failure is the log format, with the invoked function
+// first when function is given.
 template <typename Send>
 void ServerProxy::Request(const char* failure, Send&& send, long* status, const char* function) {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  lastRequestFailed_ = false;
+  if (server_ != nil && ![[server_ connectionForProxy] isValid]) {
+    server_ = reconnect_ ? reconnect_() : nil;
+  }
   if (server_ != nil) {
-    NSException* caught = tav::cocoa::CatchNSException(send);
-    if (caught != nil) {
-      if (status != nullptr) *status = kHostFailedStatus;
-      LogCaught(caught, failure, function);
+    messageBytes_ = 0;
+    try {
+      NSException* caught = tav::cocoa::CatchNSException(send);
+      if (caught != nil) {
+        lastRequestFailed_ = true;
+        if (status != nullptr) *status = kHostFailedStatus;
+        LogCaught(caught, failure, function);
+      }
+    } catch (const TooLargeForTheLink& refused) {
+      lastRequestFailed_ = true;
+      LogRefused(failure, function, refused.bytes);
     }
   }
   [pool release];
 }
+
+// Decoded by the foundation's UTF-8 decoder and made by length, so a U+0000 and what follows it
+// go too, and ill-formed UTF-8 arrives as U+FFFD instead of turning the text into nil. GNUstep
+// sends a text in one byte a character when it is ASCII and in two otherwise; a message whose
+// texts come to more than the link carries throws before it is sent.
+NSString* ServerProxy::Text(const std::string& text, bool ownMessage) {
+  std::vector<uint16_t> units(text.size() + 1);
+  size_t produced = 0;
+  const size_t consumed =
+      IKTEncoding::UTF8()->Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                  units.data(), units.size(), produced);
+  // An incomplete sequence at the end is left unconsumed: it is ill-formed too.
+  if (consumed < text.size()) units[produced++] = 0xFFFD;
+  const bool ascii = std::all_of(units.begin(), units.begin() + static_cast<ptrdiff_t>(produced),
+                                 [](uint16_t unit) { return unit < 0x80; });
+  const size_t bytes = (ascii ? 1 : 2) * produced;
+  const size_t counted = (ownMessage ? 0 : messageBytes_) + bytes;
+  if (counted > kMaxHostMessageTextBytes) throw TooLargeForTheLink{counted};
+  if (!ownMessage) messageBytes_ = counted;
+  return [NSString stringWithCharacters:reinterpret_cast<const unichar*>(units.data())
+                                 length:produced];
+}
+
+bool ServerProxy::LastRequestFailed() { return lastRequestFailed_; }
 
 void ServerProxy::Init() {}
 
@@ -233,14 +250,13 @@ void ServerProxy::GetExtensionRootPath(std::string& path) { path = extensionRoot
 
 void ServerProxy::EvalScript(const std::string& script, const std::string& callbackId) {
   Request("EvalScript caught %s: %s",
-          [&] { [server_ evalScript:ToNSString(script) internalID:ToNSString(callbackId)]; });
+          [&] { [server_ evalScript:Text(script) internalID:Text(callbackId)]; });
 }
 
 void ServerProxy::AddEventListener(const std::string& eventType, const std::string& callbackId,
                                    bool* result) {
   Request("AddEventListener caught %s: %s", [&] {
-    bool added = [server_ addEventListener:ToNSString(eventType)
-                             eventListener:ToNSString(callbackId)];
+    bool added = [server_ addEventListener:Text(eventType) eventListener:Text(callbackId)];
     if (result != nullptr) *result = added;
   });
 }
@@ -248,8 +264,7 @@ void ServerProxy::AddEventListener(const std::string& eventType, const std::stri
 void ServerProxy::RemoveEventListener(const std::string& eventType, const std::string& callbackId,
                                       bool* result) {
   Request("RemoveEventListener caught %s: %s", [&] {
-    bool removed = [server_ removeEventListener:ToNSString(eventType)
-                                  eventListener:ToNSString(callbackId)];
+    bool removed = [server_ removeEventListener:Text(eventType) eventListener:Text(callbackId)];
     if (result != nullptr) *result = removed;
   });
 }
@@ -258,7 +273,7 @@ void ServerProxy::DispatchEvent(const std::vector<std::string>& events, bool* re
   Request("DispatchEvent caught %s: %s", [&] {
     NSMutableArray* texts = [NSMutableArray arrayWithCapacity:events.size()];
     for (const std::string& event : events) {
-      [texts addObject:ToNSString(event)];
+      [texts addObject:Text(event, true)];
     }
     bool dispatched = [server_ dispatchEvent:texts];
     if (result != nullptr) *result = dispatched;
@@ -273,14 +288,13 @@ void ServerProxy::GetHostEnvironment(std::string& environment) {
 // The message has no answer, so the status stays as the caller set it.
 void ServerProxy::RequestOpenExtension(const std::string& extensionId, const std::string& params,
                                        long* /*status*/) {
-  Request("RequestOpenExtension caught %s: %s", [&] {
-    [server_ requestOpenExtension:ToNSString(extensionId) withParams:ToNSString(params)];
-  });
+  Request("RequestOpenExtension caught %s: %s",
+          [&] { [server_ requestOpenExtension:Text(extensionId) withParams:Text(params)]; });
 }
 
 void ServerProxy::GetExtensions(const std::string& filter, std::string& extensions) {
   Request("GetExtensions caught %s: %s",
-          [&] { Assign([server_ getExtensions:ToNSString(filter)], extensions); });
+          [&] { Assign([server_ getExtensions:Text(filter)], extensions); });
 }
 
 void ServerProxy::GetHostCapabilities(std::string& capabilities) {
@@ -290,7 +304,7 @@ void ServerProxy::GetHostCapabilities(std::string& capabilities) {
 
 void ServerProxy::GetSystemPath(const std::string& pathKind, std::string& path) {
   Request("GetSystemPath caught %s: %s",
-          [&] { Assign([server_ getSystemPath:ToNSString(pathKind)], path); });
+          [&] { Assign([server_ getSystemPath:Text(pathKind)], path); });
 }
 
 void ServerProxy::GetNetworkPreferences(std::string& preferences) {
@@ -316,7 +330,7 @@ void ServerProxy::YroDisconnect(const std::string& arg, long* status) {
   Request(
       "YroDisconnect caught %s: %s",
       [&] {
-        int answer = [server_ yroDisconnect:ToNSString(arg)];
+        int answer = [server_ yroDisconnect:Text(arg)];
         if (status != nullptr) *status = answer;
       },
       status);
@@ -324,9 +338,8 @@ void ServerProxy::YroDisconnect(const std::string& arg, long* status) {
 
 void ServerProxy::YroFetchAccounts(const std::string& arg, const std::string& clientId,
                                    std::string& accounts) {
-  Request("YroFetchAccounts caught %s: %s", [&] {
-    Assign([server_ yroFetchAccounts:ToNSString(arg) clientId:ToNSString(clientId)], accounts);
-  });
+  Request("YroFetchAccounts caught %s: %s",
+          [&] { Assign([server_ yroFetchAccounts:Text(arg) clientId:Text(clientId)], accounts); });
 }
 
 void ServerProxy::YroFetchAccessToken(const std::string& arg, const std::string& clientId,
@@ -337,12 +350,12 @@ void ServerProxy::YroFetchAccessToken(const std::string& arg, const std::string&
   Request(
       "YroFetchAccessToken caught %s: %s",
       [&] {
-        int answer = [server_ yroFetchAccessToken:ToNSString(arg)
-                                         clientId:ToNSString(clientId)
-                                     clientSecret:ToNSString(clientSecret)
-                                  userAccountGuid:ToNSString(userAccountGuid)
-                               serviceAccountGuid:ToNSString(serviceAccountGuid)
-                                            scope:ToNSString(scope)];
+        int answer = [server_ yroFetchAccessToken:Text(arg)
+                                         clientId:Text(clientId)
+                                     clientSecret:Text(clientSecret)
+                                  userAccountGuid:Text(userAccountGuid)
+                               serviceAccountGuid:Text(serviceAccountGuid)
+                                            scope:Text(scope)];
         if (status != nullptr) *status = answer;
       },
       status);
@@ -353,8 +366,7 @@ void ServerProxy::YroSetProxyCredentials(const std::string& arg, const std::stri
   Request(
       "YroSetProxyCredentials caught %s: %s",
       [&] {
-        int answer = [server_ yroSetProxyCredentials:ToNSString(arg)
-                                       proxyPassword:ToNSString(proxyPassword)];
+        int answer = [server_ yroSetProxyCredentials:Text(arg) proxyPassword:Text(proxyPassword)];
         if (status != nullptr) *status = answer;
       },
       status);
@@ -367,12 +379,12 @@ void ServerProxy::ShowDLM(const std::string& arg, const std::string& clientSecre
   Request(
       "ShowDLM caught %s: %s",
       [&] {
-        int answer = [server_ showDLM:ToNSString(arg)
-                         clientSecret:ToNSString(clientSecret)
-                          redirectUrl:ToNSString(redirectUrl)
-                      userAccountGuid:ToNSString(userAccountGuid)
-                   serviceAccountGuid:ToNSString(serviceAccountGuid)
-                                scope:ToNSString(scope)];
+        int answer = [server_ showDLM:Text(arg)
+                         clientSecret:Text(clientSecret)
+                          redirectUrl:Text(redirectUrl)
+                      userAccountGuid:Text(userAccountGuid)
+                   serviceAccountGuid:Text(serviceAccountGuid)
+                                scope:Text(scope)];
         if (status != nullptr) *status = answer;
       },
       status);
@@ -402,16 +414,14 @@ void ServerProxy::InvokeSync(const std::string& function, const std::string& par
                              std::string& result) {
   Request(
       "InvokeSync %s caught %s: %s",
-      [&] {
-        Assign([server_ invokeSync:ToNSString(function) withParams:ToNSString(params)], result);
-      },
-      nullptr, function.c_str());
+      [&] { Assign([server_ invokeSync:Text(function) withParams:Text(params)], result); }, nullptr,
+      function.c_str());
 }
 
 void ServerProxy::InvokeOneWay(const std::string& function, const std::string& params) {
   Request(
       "InvokeOneWay %s caught %s: %s",
-      [&] { [server_ invokeOneWay:ToNSString(function) withParams:ToNSString(params)]; }, nullptr,
+      [&] { [server_ invokeOneWay:Text(function) withParams:Text(params)]; }, nullptr,
       function.c_str());
 }
 
@@ -420,9 +430,9 @@ void ServerProxy::InvokeAsync(const std::string& function, const std::string& pa
   Request(
       "InvokeAsync %s caught %s: %s",
       [&] {
-        Assign([server_ invokeAsync:ToNSString(function)
-                         withParams:ToNSString(params)
-                         callbackId:ToNSString(callbackId)],
+        Assign([server_ invokeAsync:Text(function)
+                         withParams:Text(params)
+                         callbackId:Text(callbackId)],
                result);
       },
       nullptr, function.c_str());

@@ -108,6 +108,11 @@ TEST_F(SwitchesTest, ParsesOnlyBase64OfAJsonArray) {
       {EncodeBase64("[\"a\","), -1},
       {"YWJj", -1},                    // "abc": not JSON
       {EncodeBase64("\xe2\x82"), -1},  // ends inside a UTF-8 sequence
+      // Ill-formed UTF-8 inside the text: no list, though the text would decode with a
+      // replacement.
+      {EncodeBase64("[\"caf\xe9\"]"), -1},
+      {EncodeBase64("[\"\xed\xa0\x80\"]"), -1},
+      {EncodeBase64("[\"caf\xc3\xa9\"]"), 1},
       {EncodeBase64("[]"), 0},
       {EncodeBase64("[\"--disable-gpu\",\"lang=de\"]"), 2},
       {EncodeBase64(std::string("[\"a\"]\0[", 6)), 1},  // up to the first NUL

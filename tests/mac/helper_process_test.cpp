@@ -119,6 +119,50 @@ TEST(HelperProcessTest, AHostLinkThatRaisesEndsWith255WithoutRunningCef) {
   });
 }
 
+// A host that goes away while the root object is fetched is a failed connection, as a host that
+// does not answer in time is; GNUstep alone would answer an unconnected link.
+TEST(HelperProcessTest, AHostThatDiesDuringTheRootFetchEndsWith255WithoutRunningCef) {
+  RunWithPrivateHome([](const std::string&) {
+    TestHost host;
+    host.Delay("rootProxy", 4000ms);
+    RenderProcessDriver driver(Helper(With(EngineSwitches(host.Name()), {"--type=renderer"})));
+    ASSERT_TRUE(host.WaitForMessage("rootProxy", 5s));
+    host.Stop();
+    EXPECT_EQ(driver.WaitForExit(), ExitStatus::Exited(255));
+    EXPECT_THROW(driver.CommandLine(), tav::cef::DriverError) << "CEF ran";
+  });
+}
+
+// A path switch may carry any bytes; GNUstep would give up on the arguments before the first
+// host call. CEF reads them as they came (and its strings show what is not UTF-8 as U+FFFD).
+TEST(HelperProcessTest, ArgumentsThatAreNotUtf8StartLikeAnyOthers) {
+  RunWithPrivateHome([](const std::string&) {
+    TestHost host;
+    host.AnswerText("getHostEnvironment", "{}");
+    RenderProcessDriver driver(Helper(
+        With(EngineSwitches(host.Name()),
+             {"--type=renderer", Switch("user-data-dir", "/tmp/caf\xe9"), "/tmp/\xff\xfe-file"})));
+    EXPECT_EQ(driver.CommandLine().GetSwitchValue("user-data-dir"), "/tmp/caf\xef\xbf\xbd");
+    EXPECT_EQ(driver.CommandLine().argv.back(), "/tmp/\xef\xbf\xbd\xef\xbf\xbd-file");
+    EXPECT_TRUE(host.WaitForMessage("rootProxy", 5s));
+    const FrameId main = driver.CreateFrame("main");
+    EXPECT_EQ(Text(driver, main, "__zemra_tav__.getHostEnvironment()"), "{}");
+    EXPECT_EQ(driver.Finish(0), ExitStatus::Exited(0));
+  });
+}
+
+// Whatever CefExecuteProcess answers, -1 aside, is the exit code.
+TEST(HelperProcessTest, TheRuntimesResultIsTheExitCode) {
+  RunWithPrivateHome([](const std::string&) {
+    TestHost host;
+    for (const int code : {7, 0, 1}) {
+      RenderProcessDriver driver(Helper(With(EngineSwitches(host.Name()), {"--type=renderer"})));
+      driver.CreateFrame("main");
+      EXPECT_EQ(driver.Finish(code), ExitStatus::Exited(code)) << code;
+    }
+  });
+}
+
 TEST(HelperProcessTest, OtherProcessTypesLinkToTheHostAndGetTheSwitchesButNoLog) {
   RunWithPrivateHome([](const std::string& home) {
     TestHost host;
@@ -157,8 +201,7 @@ TEST(HelperProcessTest, ARenderProcessLogsToItsFileAndServesEveryContext) {
 
     const FrameId main = driver.CreateFrame("main");
     const FrameId child = driver.CreateFrame("child", main);
-    // The executable is built from the same engine library as this test.
-    const std::string keys = tav::testing::ServedBridgeFunctionKeys();
+    const std::string keys = tav::testing::BridgeFunctionKeys();
     for (FrameId frame : {main, child}) {
       EXPECT_EQ(Text(driver, frame, "typeof __zemra_tav__"), "object");
       EXPECT_EQ(Text(driver, frame, "Object.keys(__zemra_tav__).join()"), keys);
@@ -186,10 +229,10 @@ TEST(HelperProcessTest, TheLogFileReceivesStandardErrorEvenWithTheLogOff) {
   RunWithPrivateHome([](const std::string& home) {
     TestHost host;
     // Without the driver's channel the process says so on standard error and ends.
-    EXPECT_EQ(
-        RunDirectly(TAV_HELPER_PATH, With(EngineSwitches(host.Name()),
-                                          {"--type=renderer", Switch("tav-cef-channel", "none")})),
-        0);
+    EXPECT_EQ(RunDirectly(TAV_HELPER_PATH,
+                          With(EngineSwitches(host.Name()),
+                               {"--type=renderer", Switch(tav::cef::kChannelSwitch, "none")})),
+              0);
     const std::string log = ReadWholeFile(LogFolder(home) + "/" + kLogName);
     EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(log.find("--tav-cef-channel=none names no open socket"), std::string::npos) << log;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "cocoa/ObjCExceptionGuard.h"
 #include "fixtures/test_host/TestHost.h"
@@ -108,6 +109,22 @@ TEST_F(IPCManagerTest, RootObjectLaterThanFiveSecondsRaisesFromCreate) {
   std::unique_ptr<IIPCManager> link = Connect(host.Name(), &raised);
   ASSERT_NE(raised, nil);
   EXPECT_STREQ([[raised name] UTF8String], "NSPortTimeoutException");
+  EXPECT_EQ(link, nullptr);
+}
+
+// Cocoa raises when the other side goes away before it answers; GNUstep answers nil, which
+// would leave an unconnected link where there was a host.
+TEST_F(IPCManagerTest, AHostThatDiesDuringTheRootFetchRaisesFromCreate) {
+  TestHost host;
+  host.Delay("rootProxy", 4s);
+  std::thread stopper([&] {
+    if (host.WaitForMessage("rootProxy", kWait)) host.Stop();
+  });
+  NSException* raised = nil;
+  std::unique_ptr<IIPCManager> link = Connect(host.Name(), &raised);
+  stopper.join();
+  ASSERT_NE(raised, nil);
+  EXPECT_STREQ([[raised name] UTF8String], "NSInvalidSendPortException");
   EXPECT_EQ(link, nullptr);
 }
 

@@ -545,7 +545,9 @@ TEST_F(ServerProxyTest, NilTextAnswersKeepThePresets) {
                                                                {"GetScaleFactor", "0"}}));
 }
 
-TEST_F(ServerProxyTest, AHostThatIsGoneIsLoggedEvenForOnewayMessages) {
+// The first message after the host went is logged, oneway ones too; the link then finds nobody
+// under the name, and later messages are skipped as without a host.
+TEST_F(ServerProxyTest, AHostThatIsGoneIsLoggedOnceEvenForOnewayMessages) {
   TestHost host;
   std::unique_ptr<IIPCManager> link = Link(host.Name());
   IServerProxy* proxy = link->GetServerProxy();
@@ -553,15 +555,94 @@ TEST_F(ServerProxyTest, AHostThatIsGoneIsLoggedEvenForOnewayMessages) {
   ChildRun run = InChild([&] {
     std::string status = "preset";
     proxy->InvokeOneWay("fn", "{}");
+    const bool failed = proxy->LastRequestFailed();
     proxy->InvokeSync("fn", "{}", status);
-    return status;
+    proxy->InvokeSync("fn", "{}", status);
+    return status + (failed ? " failed" : "") + (proxy->LastRequestFailed() ? " failed" : "");
   });
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "preset");
+  EXPECT_EQ(run.out, "preset failed");
   std::vector<std::string> lines = ErrorLines(run.err);
   ASSERT_EQ(lines.size(), 2u) << run.err;
   EXPECT_EQ(lines[0].rfind("InvokeOneWay fn caught ", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind("InvokeSync fn caught ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1], "The host link broke, and nobody answers under its name any more");
+}
+
+// GNUstep's ports refuse a message of 32 MiB or more and drop the connection with it: a message
+// whose texts would not go is refused before it is sent, and the link stays.
+TEST_F(ServerProxyTest, TextsTooLargeForTheLinkAreRefusedBeforeTheyGo) {
+  using qorl::tavhtmlengine::kMaxHostMessageTextBytes;
+  TestHost host;
+  std::unique_ptr<IIPCManager> link = Link(host.Name());
+  IServerProxy* proxy = link->GetServerProxy();
+  std::string euros;
+  for (size_t i = 0; i < kMaxHostMessageTextBytes / 2 - 1; ++i) euros += "\xe2\x82\xac";
+  const struct {
+    std::string script;  // with the callback id "cb"
+    size_t counted;      // 0: it goes
+  } cases[] = {
+      // ASCII counts a byte a character, anything else two.
+      {std::string(kMaxHostMessageTextBytes - 2, 's'), 0},
+      {std::string(kMaxHostMessageTextBytes - 1, 's'), kMaxHostMessageTextBytes + 1},
+      {euros, 0},
+      {euros + "x", kMaxHostMessageTextBytes + 2},
+  };
+  host.AnswerText("getHostEnvironment", "after");
+  for (const auto& c : cases) {
+    ChildRun run = InChild([&] {
+      proxy->EvalScript(c.script, "cb");
+      const bool failed = proxy->LastRequestFailed();
+      std::string environment = "preset";
+      proxy->GetHostEnvironment(environment);
+      return std::string(failed ? "refused " : "sent ") + environment;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.counted == 0 ? "sent after" : "refused after") << c.script.size();
+    const std::vector<std::string> lines = ErrorLines(run.err);
+    if (c.counted == 0) {
+      EXPECT_TRUE(lines.empty()) << run.err;
+      const std::vector<Record> sent = host.WaitForMessages("evalScript:internalID:", 1, kWait);
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_TRUE(sent[0].Text(0) == c.script) << "the script changed on its way";
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << run.err;
+      EXPECT_EQ(lines[0], "EvalScript refused texts of " + std::to_string(c.counted) +
+                              " bytes: the host link carries " +
+                              std::to_string(kMaxHostMessageTextBytes));
+      EXPECT_TRUE(host.WaitForMessages("evalScript:internalID:", 1, 0ms).empty());
+    }
+    host.ClearRecords();
+  }
+}
+
+// An answer larger than the link carries breaks its connection on the way in: that call keeps
+// its preset and is logged, and the next one connects again.
+TEST_F(ServerProxyTest, AnAnswerTooLargeForTheLinkCostsOnlyThatCall) {
+  using qorl::tavhtmlengine::kMaxHostMessageTextBytes;
+  TestHost host;
+  std::unique_ptr<IIPCManager> link = Link(host.Name());
+  IServerProxy* proxy = link->GetServerProxy();
+  host.AnswerText("getHostCapabilities", "later");
+  for (const size_t size : {kMaxHostMessageTextBytes, size_t{32} << 20}) {
+    host.AnswerText("getHostEnvironment", std::string(size, 'h'));
+    ChildRun run = InChild([&] {
+      std::string environment = "preset";
+      proxy->GetHostEnvironment(environment);
+      std::string capabilities = "preset";
+      proxy->GetHostCapabilities(capabilities);
+      return (environment.size() == size ? std::string("whole") : environment) + " " + capabilities;
+    });
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> lines = ErrorLines(run.err);
+    if (size == kMaxHostMessageTextBytes) {
+      EXPECT_EQ(run.out, "whole later");
+      EXPECT_TRUE(lines.empty()) << run.err;
+    } else {
+      EXPECT_EQ(run.out, "preset later");
+      ASSERT_EQ(lines.size(), 1u) << run.err;
+      EXPECT_EQ(lines[0].rfind("GetHostEnvironment caught ", 0), 0u) << lines[0];
+    }
+  }
 }
 
 TEST_F(ServerProxyTest, TerminateLeavesTheHostAloneAndHeartbeatRaises) {
@@ -590,6 +671,20 @@ TEST_F(ServerProxyTest, HeartbeatLetsTheHostsExceptionThrough) {
   NSException* raised = CatchNSException([&] { link->GetServerProxy()->Heartbeat(); });
   ASSERT_NE(raised, nil);
   EXPECT_STREQ([[raised name] UTF8String], "HostFailure");
+}
+
+TEST_F(ServerProxyTest, TextsGoAndComeByLength) {
+  const std::string text("before\0after", 12);
+  TestHost host;
+  host.AnswerText("invokeSync:withParams:", text);
+  std::unique_ptr<IIPCManager> link = Link(host.Name());
+  std::string answer = "preset";
+  link->GetServerProxy()->InvokeSync(text, text, answer);
+  EXPECT_EQ(answer, text);
+  const std::vector<Record> sent = host.WaitForMessages("invokeSync:withParams:", 1, kWait);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].Text(0), text);
+  EXPECT_EQ(sent[0].Text(1), text);
 }
 
 TEST_F(ServerProxyTest, IllFormedUTF8GoesAsReplacementCharacters) {

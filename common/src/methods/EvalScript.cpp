@@ -11,6 +11,8 @@ bool EvalScript::Execute() {
   const std::string callbackId = CallbackStore::Add(
       CallbackRecord(callback_type::kResult, 1, nullptr, CallbackFnInfo::kOnceText));
   AskHost([&](IServerProxy& host) { host.EvalScript(script, callbackId); });
+  // A result that cannot come would keep the record until its context goes.
+  if (HostFailed()) CallbackStore::RemoveById(callbackId);
   return true;
 }
 

@@ -52,8 +52,11 @@ bool InvokeAsync::Execute() {
                                               : process_message::kSetContextMenuByJSON,
                   {params});
   } else {
-    askHost(CallbackStore::Add(
-        CallbackRecord(callback_type::kResult, kCallback, nullptr, CallbackFnInfo::kOnceText)));
+    const std::string callbackId = CallbackStore::Add(
+        CallbackRecord(callback_type::kResult, kCallback, nullptr, CallbackFnInfo::kOnceText));
+    askHost(callbackId);
+    // A result that cannot come would keep the record until its context goes.
+    if (HostFailed()) CallbackStore::RemoveById(callbackId);
   }
   ReturnString(result);
   return true;

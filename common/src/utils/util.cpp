@@ -4,6 +4,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
+#include <cstring>
 #include <exception>
 #include <set>
 #include <stdexcept>
@@ -26,6 +27,7 @@
 #include "foundation/posix/Posix.h"
 #include "foundation/util/KTJson.h"
 #include "foundation/util/KTLog.h"
+#include "foundation/util/UTF8.h"
 #include "include/cef_cookie.h"
 
 using ktfoundation::IKTType;
@@ -39,6 +41,7 @@ using ktfoundation::io::IKTFile;
 using ktfoundation::posix::Posix;
 using ktfoundation::util::KTJson;
 using ktfoundation::util::KTLog;
+using ktfoundation::util::UTF8;
 using qorl::tavhtmlengine::ScopedAutoReleasePool;
 using qorl::tavhtmlengine::util::encoding::DecodeBase64;
 
@@ -131,7 +134,12 @@ IKTList* ParseCEFCommandLine(const std::string& text) {
   try {
     // A command-line word ends at its first NUL, and so does the text that is decoded.
     const std::string json = DecodeBase64(std::string(text.c_str()));
-    IKTString* string = IKTString::UTF8String(json.c_str());
+    // Text that is not UTF-8 gives no list; the decoder would mend it instead.
+    const size_t length = std::strlen(json.c_str());
+    if (!UTF8::IsWellFormed(reinterpret_cast<const unsigned char*>(json.c_str()), length)) {
+      return nullptr;
+    }
+    IKTString* string = IKTString::UTF8String(json.c_str(), length);
     if (string->IsEmpty()) return nullptr;
     IKTType* value = KTJson::Parse(string);
     if (value == nullptr) return nullptr;

@@ -1,7 +1,8 @@
-// -[NSConnection rootProxy] raises NSPortTimeoutException on Cocoa when the other side does not
-// answer within the reply timeout. GNUstep raises it too, but catches it inside and answers nil,
-// which callers cannot tell from "no root object". This puts Cocoa's behaviour back: the
-// original fetch runs unchanged, and a nil answer that took the whole reply timeout raises.
+// -[NSConnection rootProxy] raises on Cocoa when the other side does not answer within the reply
+// timeout (NSPortTimeoutException) or goes away before it answers. GNUstep raises too, but
+// catches it inside and answers nil, which callers cannot tell from "no root object". This puts
+// Cocoa's behaviour back: the original fetch runs unchanged, and a nil answer raises when it took
+// the whole reply timeout, or when the connection died meanwhile (NSInvalidSendPortException).
 #import <Foundation/Foundation.h>
 
 #include <objc/runtime.h>
@@ -24,9 +25,13 @@ static id RootProxyRaisingOnTimeout(NSConnection* self, SEL _cmd) {
   double start = MonotonicSeconds();
   id proxy = ((id(*)(id, SEL))originalRootProxy)(self, _cmd);
   // A connection whose ports are one and the same answers its own root object without asking.
-  if (proxy == nil && [self receivePort] != [self sendPort] &&
-      MonotonicSeconds() - start >= limit) {
+  if (proxy != nil || [self receivePort] == [self sendPort]) return proxy;
+  if (MonotonicSeconds() - start >= limit) {
     [NSException raise:NSPortTimeoutException format:@"timed out waiting for reply (rootproxy)"];
+  }
+  if (![self isValid]) {
+    [NSException raise:NSInvalidSendPortException
+                format:@"the connection died while the root object was fetched"];
   }
   return proxy;
 }
