@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's one entry point for newcomers and CI.
-#   dev.sh demo                 set up, build, run the demo
+#   dev.sh demo                 set up, build what the demo needs, run it
 #   dev.sh test [preset ...]    set up, build and run the tests (default: default asan tsan fuzz;
 #                               fuzz runs each libFuzzer target for TAV_FUZZ_SECONDS, 20)
 #   dev.sh build [preset]       set up and build (default: default)
@@ -8,6 +8,7 @@
 #                               (flags go to each bench binary) and print one table; the table is
 #                               also left in build/bench/results.md and results.json
 #   dev.sh setup                install what is missing
+#   dev.sh help                 this text
 # TAV_JOBS sets the number of build jobs (default: the cores, at most 8).
 set -euo pipefail
 
@@ -18,13 +19,19 @@ jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 8 ] && jobs=8
 jobs=${TAV_JOBS:-$jobs}
 
+# The cmake to use; a test may give another.
+cmake=${TAV_CMAKE:-cmake}
+
 setup() { bash "$top/scripts/setup.sh"; }
 
 build() {
   local preset=$1
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  "$cmake" --preset "$preset" >/dev/null
+  "$cmake" --build --preset "$preset" -j "$jobs"
 }
+
+# The comment at the top of this file, without its first line.
+usage() { awk 'NR == 1 { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$0"; }
 
 xvfb_pid=""
 stop_xvfb() {
@@ -173,15 +180,23 @@ bench_table() {
     }' "$1"
 }
 
+
+# Only what the demo needs, with the build's output in a file, so that the terminal shows the
+# transcript; the log is shown in part, and named, when the build fails.
 run_demo() {
-  build default
-  local demo="$top/build/default/examples/tav_demo"
-  if [ ! -x "$demo" ]; then
-    echo "dev.sh: everything is built; the demo is not part of the tree yet"
-    return 0
+  local log="$top/build/demo-build.log"
+  mkdir -p "$top/build"
+  echo "dev.sh: building the demo, the executable and the test host (output: $log)"
+  if ! { "$cmake" --preset default && "$cmake" --build --preset default --target tav_demo -j "$jobs"; } \
+    >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "dev.sh: the build failed; its whole output is in $log" >&2
+    return 1
   fi
+  echo "dev.sh: built; the demo follows"
+  echo
   start_xvfb
-  "$demo"
+  "$top/build/default/examples/tav_demo"
 }
 
 cmd=${1:-}
@@ -192,8 +207,14 @@ case "$cmd" in
   test) setup; run_tests "$@" ;;
   demo) setup; run_demo ;;
   bench) setup; run_benches "$@" ;;
+  help | -h | --help) usage ;;
+  "")
+    usage >&2
+    exit 2
+    ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    echo "dev.sh: unknown command '$cmd'" >&2
+    usage >&2
     exit 2
     ;;
 esac

@@ -98,6 +98,11 @@ var demo = (function () {
                   show(tav.ReadFile(notes + '/gone.txt', 'UTF-8')) + status());
     },
 
+    // A host query; without an answer the page gets the preset, the empty text.
+    hostEnvironment: function () {
+      console.log('getHostEnvironment() answered ' + show(bridge.getHostEnvironment()));
+    },
+
     misuse: function () {
       console.log('addEventListener() answered ' + show(bridge.addEventListener()) +
                   ', dispatchEvent("text") answered ' + show(bridge.dispatchEvent('text')));

@@ -378,7 +378,7 @@ TEST(InputEndpointScript, ResultsTravelAsCallJavaScript) {
     [browser.Endpoint() callJavaScript:nil params:@"lost"];
     EXPECT_EQ(browser.Calls(),
               (Calls{"SendProcessMessage(PID_RENDERER, CallJavaScript(\"id-1\", \"text "
-                     "\"quoted\"\"))",
+                     "\\\"quoted\\\"\"))",
                      "SendProcessMessage(PID_RENDERER, CallJavaScript(\"id-2\", \"\"))"}));
     [browser.Control() setBrowserPresent:false];
     [browser.Endpoint() callJavaScript:@"id-3" params:@"x"];

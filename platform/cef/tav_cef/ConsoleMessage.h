@@ -12,6 +12,9 @@ struct ConsoleMessage {
   int64_t frame = 0;  // the frame's identifier
   std::string level;  // "log", "info", "warn", "error" or "debug"
   std::string text;   // the arguments as text, joined by blanks
+  // When the page wrote it: nanoseconds of the monotonic clock, which every process of the
+  // machine shares (std::chrono::steady_clock), so lines order with what other processes saw.
+  int64_t at = 0;
 
   bool operator==(const ConsoleMessage& other) const {
     return frame == other.frame && level == other.level && text == other.text;

@@ -114,7 +114,6 @@ std::string Describe(const CefMouseEvent& event);
 std::string Describe(const CefKeyEvent& event);
 std::string Describe(const CefRange& range);
 std::string Describe(const CefCompositionUnderline& underline);
-std::string Quoted(const std::string& text);
 
 }  // namespace tav::cef
 

@@ -41,6 +41,10 @@ class MessageValue {
   std::string string_;
 };
 
+// A text as a JSON string: in double quotes, with quotes, backslashes and control characters
+// escaped, so that what it holds reads unambiguously.
+std::string Quoted(const std::string& text);
+
 // Strings quoted, the rest as written: "id", 131072, 2.5, true, null.
 std::ostream& operator<<(std::ostream& out, const MessageValue& value);
 

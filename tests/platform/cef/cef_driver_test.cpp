@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,13 +165,46 @@ TEST_F(DriverTest, ReleasedContextsAreReportedAndGone) {
   EXPECT_FALSE(driver_->ReleaseContext(main_));
 }
 
-TEST_F(DriverTest, ConsoleLinesReachTheDriver) {
+TEST_F(DriverTest, ConsoleLinesReachTheDriverWithTheTimeTheyWereWritten) {
   Launch();
+  const int64_t before = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
   Text("console.log('hello', 42); console.warn('careful'); 0");
-  EXPECT_EQ(driver_->WaitForConsoleMessage(std::chrono::seconds(5)),
-            (ConsoleMessage{main_, "log", "hello 42"}));
-  EXPECT_EQ(driver_->TakeConsoleMessages(),
-            (std::vector<ConsoleMessage>{{main_, "warn", "careful"}}));
+  const std::optional<ConsoleMessage> first =
+      driver_->WaitForConsoleMessage(std::chrono::seconds(5));
+  EXPECT_EQ(first, (ConsoleMessage{main_, "log", "hello 42"}));
+  const std::vector<ConsoleMessage> rest = driver_->TakeConsoleMessages();
+  EXPECT_EQ(rest, (std::vector<ConsoleMessage>{{main_, "warn", "careful"}}));
+  // The machine's monotonic clock, which the driver's process shares.
+  ASSERT_TRUE(first && rest.size() == 1);
+  EXPECT_GE(first->at, before);
+  EXPECT_GE(rest[0].at, first->at);
+  EXPECT_LE(rest[0].at, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+}
+
+TEST(MessageValueTest, PrintsTextsAsJsonStrings) {
+  const struct {
+    MessageValue value;
+    const char* printed;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"line\nnext\ttab", "\"line\\nnext\\ttab\""},
+      {std::string("nul\0", 4), "\"nul\\u0000\""},
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+      {5, "5"},
+      {2.5, "2.5 (double)"},
+      {nullptr, "null"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    out << c.value;
+    EXPECT_EQ(out.str(), c.printed);
+  }
 }
 
 TEST_F(DriverTest, TasksFromEightThreadsRunOnTheRendererThreadInOrder) {

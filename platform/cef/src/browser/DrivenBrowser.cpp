@@ -93,15 +93,6 @@ std::string Describe(const CefCompositionUnderline& underline) {
          ", thick=" + std::to_string(underline.thick) + "}";
 }
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 DrivenBrowser::DrivenBrowser(RenderProcessDriver* driver, CefRefPtr<CefClient> client, int id)
     : driver_(driver), client_(std::move(client)), id_(id) {}
 

@@ -125,7 +125,7 @@ void RenderProcessDriver::Read() {
       inbox_->messages.push_back({wire::GetString(frame, "name"), std::move(values)});
     } else if (op == protocol::kConsole) {
       inbox_->console.push_back({wire::GetInt64(frame, "frame"), wire::GetString(frame, "level"),
-                                 wire::GetString(frame, "text")});
+                                 wire::GetString(frame, "text"), wire::GetInt64(frame, "at")});
     } else if (op == protocol::kCommandLine) {
       inbox_->command_line = payload;
     } else if (op == protocol::kFault) {

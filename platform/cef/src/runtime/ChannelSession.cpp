@@ -176,6 +176,11 @@ void ChannelSession::ConsoleMessage(int64 frame_id, const std::string& level,
   Allocator& allocator = frame.GetAllocator();
   frame.AddMember("op", rapidjson::StringRef(protocol::kConsole), allocator);
   frame.AddMember("frame", static_cast<int64_t>(frame_id), allocator);
+  frame.AddMember("at",
+                  static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count()),
+                  allocator);
   frame.AddMember("level", wire::String(level, allocator), allocator);
   frame.AddMember("text", wire::String(text, allocator), allocator);
   SendUnasked(frame);

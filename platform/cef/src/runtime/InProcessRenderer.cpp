@@ -1,5 +1,6 @@
 #include "tav_cef/InProcessRenderer.h"
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 
@@ -16,8 +17,11 @@ class InProcessRenderer::Recorder : public RenderProcess::Sink {
     messages_.push_back(message);
   }
   void ConsoleMessage(int64 frame, const std::string& level, const std::string& text) override {
+    const int64_t at = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
     std::lock_guard<std::mutex> lock(mutex_);
-    console_.push_back({frame, level, text});
+    console_.push_back({frame, level, text, at});
   }
   std::vector<CefRefPtr<CefProcessMessage>> TakeMessages() {
     std::vector<CefRefPtr<CefProcessMessage>> taken;

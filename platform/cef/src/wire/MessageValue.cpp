@@ -14,6 +14,40 @@ std::string MessageValue::AsString() const {
   return type_ == Type::kString ? string_ : std::string();
 }
 
+std::string Quoted(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          quoted += "\\u00";
+          quoted += kHex[byte >> 4];
+          quoted += kHex[byte & 0x0F];
+        } else {
+          quoted += c;
+        }
+    }
+  }
+  return quoted + "\"";
+}
+
 std::ostream& operator<<(std::ostream& out, const MessageValue& value) {
   switch (value.type()) {
     case MessageValue::Type::kNull:
@@ -25,7 +59,7 @@ std::ostream& operator<<(std::ostream& out, const MessageValue& value) {
     case MessageValue::Type::kDouble:
       return out << value.AsDouble() << " (double)";
     case MessageValue::Type::kString:
-      return out << '"' << value.AsString() << '"';
+      return out << Quoted(value.AsString());
   }
   return out;
 }

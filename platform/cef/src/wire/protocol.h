@@ -13,7 +13,7 @@
 // render process -> driver, unasked:
 //   command_line {type, argv, switches}      once, after OnBeforeCommandLineProcessing
 //   message {name, args}                     what the render process sent to PID_BROWSER
-//   console {frame, level, text}
+//   console {frame, level, text, at}         at: steady-clock nanoseconds
 //   fault {text}                             a frame it could not take or send, or a misuse of
 //                                            the API (after which it aborts)
 // Message arguments are a JSON array of null, true/false, integers (int), numbers with a
