@@ -61,6 +61,9 @@ class EngineSession {
     std::vector<std::string> switches;
     // Connect to a host that is not there: every host call is skipped.
     bool withoutHost = false;
+    // The longest the driver waits for an answer (texts of tens of MiB take a while under the
+    // sanitizers).
+    std::chrono::milliseconds timeout{10000};
     // Another build of the executable; empty: TAV_HELPER_PATH.
     std::string executable;
     // Added to the executable's environment.
@@ -179,6 +182,7 @@ class EngineSession {
                         tav::cef::Switch("params_tdversion", "1.0")};
     launch.arguments.insert(launch.arguments.end(), options.switches.begin(),
                             options.switches.end());
+    launch.timeout = options.timeout;
     return launch;
   }
 

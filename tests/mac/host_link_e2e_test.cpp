@@ -3,6 +3,8 @@
 // failed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,15 @@ using tav::testing::ReadWholeFile;
 using tav::testing::RunWithPrivateHome;
 
 const char kEvalScript[] = "evalScript:internalID:";
+// What a message of 32 MiB may take to be recorded under the sanitizers.
+constexpr std::chrono::seconds kLongWait{120};
 const char kLogPath[] = "/Library/Logs/QORL/TAVHtmlEngine8-A-1.0-ext-renderer.log";
 
+// With ERROR lines in the log, and time for texts of 32 MiB.
 EngineSession::Options Logging() {
   EngineSession::Options options;
   options.switches = {tav::cef::Switch("params_loglevel", "1")};
+  options.timeout = std::chrono::seconds(120);
   return options;
 }
 
@@ -50,7 +56,10 @@ TEST(HostLinkTest, ATextTooLongForTheLinkIsRefusedAndTheLinkStays) {
     EXPECT_EQ(engine.Text(MakeBig(fits)), std::to_string(fits));
     EXPECT_EQ(engine.TypedText("__zemra_tav__.evalScript(big, function () {})"),
               "undefined:undefined");
-    EXPECT_EQ(engine.HostMessage(kEvalScript).Text(0).size(), fits);
+    const std::optional<tav::testing::Record> sent =
+        engine.host().WaitForMessage(kEvalScript, kLongWait);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->Text(0).size(), fits);
     engine.host().ClearRecords();
 
     const FrameId child = engine.CreateFrame("child");

@@ -601,7 +601,8 @@ TEST_F(ServerProxyTest, TextsTooLargeForTheLinkAreRefusedBeforeTheyGo) {
     const std::vector<std::string> lines = ErrorLines(run.err);
     if (c.counted == 0) {
       EXPECT_TRUE(lines.empty()) << run.err;
-      const std::vector<Record> sent = host.WaitForMessages("evalScript:internalID:", 1, kWait);
+      // A message of 32 MiB takes a while to be recorded under the sanitizers.
+      const std::vector<Record> sent = host.WaitForMessages("evalScript:internalID:", 1, 120s);
       ASSERT_EQ(sent.size(), 1u);
       EXPECT_TRUE(sent[0].Text(0) == c.script) << "the script changed on its way";
     } else {
