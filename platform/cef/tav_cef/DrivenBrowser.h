@@ -28,7 +28,9 @@
 //
 // Calls that CEF refuses with a failed check stop the process with the reason: a null message,
 // a message without a name, a message sent to PID_BROWSER, GetV8Context on a frame of the
-// owning process. The driver belongs to one thread: call the browser on that thread.
+// owning process, and the calls of a windowless view (the input-method calls and
+// NotifyScreenInfoChanged) on a browser that has a window, which are then not recorded. The
+// driver belongs to one thread: call the browser on that thread.
 #ifndef TAV_PLATFORM_CEF_TAV_CEF_DRIVENBROWSER_H_
 #define TAV_PLATFORM_CEF_TAV_CEF_DRIVENBROWSER_H_
 
@@ -46,9 +48,14 @@ class DrivenFrame;
 
 class DrivenBrowser : public CefBrowser, public CefBrowserHost {
  public:
+  // How the browser's view is shown, chosen when it is made: in a window of its own (CEF's
+  // default), or windowless, drawn by the client's render handler.
+  enum class Rendering { kWindowed, kWindowless };
+
   // |driver| runs the render process and must outlive the browser's use of it; null stands for
   // a browser whose render process is gone (messages are then not sent). |client| may be null.
-  DrivenBrowser(RenderProcessDriver* driver, CefRefPtr<CefClient> client, int id = 1);
+  DrivenBrowser(RenderProcessDriver* driver, CefRefPtr<CefClient> client,
+                Rendering rendering = Rendering::kWindowed, int id = 1);
 
   // A frame, made in the render process when there is one; the first is the main frame.
   FrameId CreateFrame(const std::string& name = "", FrameId parent = kNoFrame);
@@ -97,8 +104,12 @@ class DrivenBrowser : public CefBrowser, public CefBrowserHost {
  private:
   ~DrivenBrowser() override;
 
+  // Records |call| on a windowless browser; on one with a window it is a misuse of |name|.
+  void RecordWindowless(const char* name, std::string call);
+
   RenderProcessDriver* const driver_;
   const CefRefPtr<CefClient> client_;
+  const Rendering rendering_;
   const int id_;
   std::vector<CefRefPtr<DrivenFrame>> frames_;  // main frame first
   FrameId next_local_frame_ = 1;                // frame ids without a render process

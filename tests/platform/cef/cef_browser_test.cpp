@@ -18,8 +18,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Calls = std::vector<std::string>;
 
-CefRefPtr<DrivenBrowser> FramedBrowser() {
-  CefRefPtr<DrivenBrowser> browser = new DrivenBrowser(nullptr, nullptr);
+using Rendering = DrivenBrowser::Rendering;
+
+CefRefPtr<DrivenBrowser> FramedBrowser(Rendering rendering = Rendering::kWindowless) {
+  CefRefPtr<DrivenBrowser> browser = new DrivenBrowser(nullptr, nullptr, rendering);
   browser->CreateFrame("main");
   browser->CreateFrame("child", 1);
   return browser;
@@ -131,6 +133,39 @@ TEST(DrivenBrowser, CallsThatCefRefusesAreMisuses) {
       ElementsAre(HasSubstr("CefBrowser::SendProcessMessage: the message is null"),
                   HasSubstr("sends to PID_RENDERER only"), HasSubstr("the message has no name"),
                   HasSubstr("CefFrame::GetV8Context: the browser process has no script")));
+}
+
+// CEF takes the input-method calls and NotifyScreenInfoChanged only from a windowless browser;
+// a browser with a window (CEF's default) refuses them, while its other input calls go on.
+TEST(DrivenBrowser, ABrowserWithAWindowRefusesTheWindowlessCalls) {
+  const struct {
+    const char* name;
+    void (*call)(CefBrowserHost& host);
+  } cases[] = {
+      {"CefBrowserHost::NotifyScreenInfoChanged",
+       [](CefBrowserHost& host) { host.NotifyScreenInfoChanged(); }},
+      {"CefBrowserHost::ImeSetComposition",
+       [](CefBrowserHost& host) {
+         host.ImeSetComposition("a", {}, CefRange(-1, -1), CefRange(0, 1));
+       }},
+      {"CefBrowserHost::ImeCommitText",
+       [](CefBrowserHost& host) { host.ImeCommitText("a", CefRange(-1, -1), 0); }},
+      {"CefBrowserHost::ImeFinishComposingText",
+       [](CefBrowserHost& host) { host.ImeFinishComposingText(false); }},
+      {"CefBrowserHost::ImeCancelComposition",
+       [](CefBrowserHost& host) { host.ImeCancelComposition(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CefRefPtr<DrivenBrowser> windowed = FramedBrowser(Rendering::kWindowed);
+    tav::cef::MisuseRecorder recorder;
+    c.call(*windowed->GetHost());
+    windowed->GetHost()->SendFocusEvent(true);
+    EXPECT_THAT(recorder.Take(),
+                ElementsAre(std::string(c.name) +
+                            ": window rendering is not disabled: the browser has a window"));
+    EXPECT_EQ(windowed->TakeCalls(), Calls{"SendFocusEvent(setFocus=true)"});
+  }
 }
 
 }  // namespace

@@ -93,8 +93,9 @@ std::string Describe(const CefCompositionUnderline& underline) {
          ", thick=" + std::to_string(underline.thick) + "}";
 }
 
-DrivenBrowser::DrivenBrowser(RenderProcessDriver* driver, CefRefPtr<CefClient> client, int id)
-    : driver_(driver), client_(std::move(client)), id_(id) {}
+DrivenBrowser::DrivenBrowser(RenderProcessDriver* driver, CefRefPtr<CefClient> client,
+                             Rendering rendering, int id)
+    : driver_(driver), client_(std::move(client)), rendering_(rendering), id_(id) {}
 
 DrivenBrowser::~DrivenBrowser() {
   for (const CefRefPtr<DrivenFrame>& frame : frames_) frame->Detach();
@@ -109,6 +110,14 @@ FrameId DrivenBrowser::CreateFrame(const std::string& name, FrameId parent) {
 void DrivenBrowser::Record(std::string call) {
   std::lock_guard<std::mutex> lock(mutex_);
   calls_.push_back(std::move(call));
+}
+
+void DrivenBrowser::RecordWindowless(const char* name, std::string call) {
+  if (rendering_ != Rendering::kWindowless) {
+    Misuse(name, "window rendering is not disabled: the browser has a window");
+    return;
+  }
+  Record(std::move(call));
 }
 
 std::vector<std::string> DrivenBrowser::TakeCalls() {
@@ -166,7 +175,9 @@ bool DrivenBrowser::SendProcessMessage(CefProcessId target_process,
   return true;
 }
 
-void DrivenBrowser::NotifyScreenInfoChanged() { Record("NotifyScreenInfoChanged()"); }
+void DrivenBrowser::NotifyScreenInfoChanged() {
+  RecordWindowless("CefBrowserHost::NotifyScreenInfoChanged", "NotifyScreenInfoChanged()");
+}
 
 void DrivenBrowser::SendKeyEvent(const CefKeyEvent& event) {
   Record("SendKeyEvent(" + Describe(event) + ")");
@@ -199,21 +210,28 @@ void DrivenBrowser::ImeSetComposition(const CefString& text,
   for (const CefCompositionUnderline& underline : underlines) {
     list += (list.empty() ? "" : ", ") + Describe(underline);
   }
-  Record("ImeSetComposition(" + Quoted(text.ToString()) + ", [" + list + "], replacement_range=" +
-         Describe(replacement_range) + ", selection_range=" + Describe(selection_range) + ")");
+  RecordWindowless("CefBrowserHost::ImeSetComposition",
+                   "ImeSetComposition(" + Quoted(text.ToString()) + ", [" + list +
+                       "], replacement_range=" + Describe(replacement_range) +
+                       ", selection_range=" + Describe(selection_range) + ")");
 }
 
 void DrivenBrowser::ImeCommitText(const CefString& text, const CefRange& replacement_range,
                                   int relative_cursor_pos) {
-  Record("ImeCommitText(" + Quoted(text.ToString()) +
-         ", replacement_range=" + Describe(replacement_range) +
-         ", relative_cursor_pos=" + std::to_string(relative_cursor_pos) + ")");
+  RecordWindowless("CefBrowserHost::ImeCommitText",
+                   "ImeCommitText(" + Quoted(text.ToString()) +
+                       ", replacement_range=" + Describe(replacement_range) +
+                       ", relative_cursor_pos=" + std::to_string(relative_cursor_pos) + ")");
 }
 
 void DrivenBrowser::ImeFinishComposingText(bool keep_selection) {
-  Record(std::string("ImeFinishComposingText(keep_selection=") + Bool(keep_selection) + ")");
+  RecordWindowless(
+      "CefBrowserHost::ImeFinishComposingText",
+      std::string("ImeFinishComposingText(keep_selection=") + Bool(keep_selection) + ")");
 }
 
-void DrivenBrowser::ImeCancelComposition() { Record("ImeCancelComposition()"); }
+void DrivenBrowser::ImeCancelComposition() {
+  RecordWindowless("CefBrowserHost::ImeCancelComposition", "ImeCancelComposition()");
+}
 
 }  // namespace tav::cef
