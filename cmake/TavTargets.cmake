@@ -18,6 +18,19 @@ function(tav_glob out)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
+# GNUstep keeps the names that Distributed Objects registers under its temporary folder ($TEMP,
+# else /tmp), behind one lock for every process of the user. Test runs of other build trees on the
+# same machine (and the sanitizer presets, many times slower) would contend for that lock, and a
+# holder slowed down long enough has its lock broken by another as stale, failing lookups and
+# registrations at random. So each build tree's tests get a temporary folder of their own for
+# GNUstep, outside the tree (an unprivileged test child may not reach into it) and, as /tmp,
+# writable by every user.
+string(MD5 tav_tree_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${tav_tree_hash}" 0 16 tav_tree_hash)
+set(TAV_TEST_GNUSTEP_TEMP "/tmp/tav-gnustep-${tav_tree_hash}")
+file(MAKE_DIRECTORY "${TAV_TEST_GNUSTEP_TEMP}")
+execute_process(COMMAND chmod 1777 "${TAV_TEST_GNUSTEP_TEMP}" COMMAND_ERROR_IS_FATAL ANY)
+
 # tav_add_gtest(<name> SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...])
 # One test binary; every TEST in it becomes a CTest test, discovered when CTest runs.
 function(tav_add_gtest name)
@@ -35,7 +48,7 @@ function(tav_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ${props} ${T_PROPERTIES})
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "TEMP=${TAV_TEST_GNUSTEP_TEMP}" ${props} ${T_PROPERTIES})
 endfunction()
 
 # tav_add_benchmark(<name> SOURCES ... LIBS ...)
