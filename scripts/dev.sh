@@ -84,7 +84,7 @@ run_fuzzers() {
     options=()
     if [ -f "$source/$name.dict" ]; then options+=("-dict=$source/$name.dict"); fi
     echo "== fuzz: $name for ${seconds}s"
-    if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$supp/asan.supp" \
+    if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:suppressions=$supp/asan.supp" \
       LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp" \
       "$target" -max_total_time="$seconds" -timeout="$unit_seconds" -print_final_stats=1 \
