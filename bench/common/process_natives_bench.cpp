@@ -2,21 +2,15 @@
 // "OnQuit" with an exit watcher that hands the call to the renderer thread, against
 // IKTProcess::Launch and WaitFor of the same program. After the runs, the ratio (page / anchor).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <memory>
-#include <string>
 
-#include "common/src/utils/ScopedAutoReleasePool.h"
+#include "common/engine_page.h"
 #include "foundation/base/IKTAutoReleasePool.h"
 #include "foundation/data/IKTList.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/ratio_reporter.h"
 #include "foundation/system/IKTProcess.h"
-#include "mac/src/IPCManager.h"
-#include "mac/src/TAVHtmlEngineApp.h"
-#include "tav_cef/InProcessRenderer.h"
 
 namespace {
 
@@ -40,15 +34,8 @@ class Counter : public CefV8Handler {
 };
 
 // The real application's render process, with no host to talk to, and a page.
-struct Page {
-  Page()
-      : link(qorl::tavhtmlengine::IIPCManager::Create(
-            ("tav-bench-nobody-" + std::to_string(getpid())).c_str(), "bench")),
-        app(ITAVHtmlEngineApp::Create(link.get(), nullptr)),
-        renderer(app.get()),
-        frame(renderer.CreateFrame("main")),
-        context(frame->GetV8Context()),
-        counter(new Counter()) {
+struct Page : tav::bench::EnginePage {
+  Page() : counter(new Counter()) {
     context->Enter();
     createProcess = Value("tav.CreateProcess");
     onQuit = Value("tav.OnQuit");
@@ -57,19 +44,6 @@ struct Page {
     context->Exit();
   }
 
-  CefRefPtr<CefV8Value> Value(const std::string& expression) {
-    CefRefPtr<CefV8Value> value;
-    CefRefPtr<CefV8Exception> exception;
-    context->Eval(expression, "", 1, value, exception);
-    return value;
-  }
-
-  qorl::tavhtmlengine::ScopedAutoReleasePool pool;
-  std::unique_ptr<qorl::tavhtmlengine::IIPCManager> link;
-  CefRefPtr<ITAVHtmlEngineApp> app;
-  tav::cef::InProcessRenderer renderer;
-  CefRefPtr<CefFrame> frame;
-  CefRefPtr<CefV8Context> context;
   CefRefPtr<Counter> counter;
   CefRefPtr<CefV8Value> createProcess;
   CefRefPtr<CefV8Value> onQuit;
@@ -124,7 +98,8 @@ int main(int argc, char** argv) {
   // Both fork the same process: one that has the render process and its page.
   ThePage();
   const int result = ktfoundation::bench::RunWithRatios(
-      argc, argv, {{"BM_PageCreateProcessOnQuit/real_time", "BM_ProcessLaunchWait/real_time"}});
+      argc, argv, {{"BM_PageCreateProcessOnQuit/real_time", "BM_ProcessLaunchWait/real_time",
+                      ktfoundation::bench::Goal::RatioAtMost(1.5)}});
   root->Dispose();
   return result;
 }

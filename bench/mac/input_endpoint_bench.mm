@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     using ktfoundation::bench::Goal;
     result = ktfoundation::bench::RunWithRatios(
         argc, argv,
-        {{"BM_EndpointMouseMove/real_time", "BM_RawMouseMove/real_time"},
+        {{"BM_EndpointMouseMove/real_time", "BM_RawMouseMove/real_time", Goal::RatioAtMost(1.05)},
          {"BM_EndpointKeyPress/real_time", "BM_RawKeyPress/real_time", Goal::RatioAtMost(1.1)},
          {"BM_EndpointKeyDown/real_time", "BM_RawKeyDown/real_time", Goal::RatioAtMost(1.1)}});
     g_browser = nullptr;

@@ -21,26 +21,21 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/src/utils/ScopedAutoReleasePool.h"
+#include "common/engine_page.h"
 #include "foundation/base/IKTAutoReleasePool.h"
 #include "foundation/data/IKTData.h"
 #include "foundation/data/IKTString.h"
 #include "foundation/io/IKTFile.h"
 #include "foundation/ratio_reporter.h"
-#include "mac/src/IPCManager.h"
-#include "mac/src/TAVHtmlEngineApp.h"
-#include "tav_cef/InProcessRenderer.h"
 
 namespace {
 
 using ktfoundation::base::IKTAutoReleasePool;
 using ktfoundation::data::IKTString;
 using ktfoundation::io::IKTFile;
-using qorl::tavhtmlengine::IIPCManager;
 
 constexpr int64_t kSizes[] = {1 << 20, 16 << 20};
 
@@ -108,14 +103,8 @@ void PlainReadFile(const v8::FunctionCallbackInfo<v8::Value>& info) {
 }
 
 // The render process with a page, its host link made to a name nobody serves.
-struct Page {
-  Page()
-      : link(
-            IIPCManager::Create(("tav-bench-nobody-" + std::to_string(getpid())).c_str(), "bench")),
-        app(ITAVHtmlEngineApp::Create(link.get(), nullptr)),
-        renderer(app.get()),
-        frame(renderer.CreateFrame("main")),
-        context(frame->GetV8Context()) {
+struct Page : tav::bench::EnginePage {
+  Page() {
     // The page keeps only the length: the text stays in the page, as a page's would.
     CefRefPtr<CefV8Exception> exception;
     context->Eval("(function (path, encoding) { return tav.ReadFile(path, encoding).length; })", "",
@@ -136,12 +125,6 @@ struct Page {
                   "", 1, plainReadFile, exception);
   }
 
-  qorl::tavhtmlengine::ScopedAutoReleasePool pool;
-  std::unique_ptr<IIPCManager> link;
-  CefRefPtr<ITAVHtmlEngineApp> app;
-  tav::cef::InProcessRenderer renderer;
-  CefRefPtr<CefFrame> frame;
-  CefRefPtr<CefV8Context> context;
   CefRefPtr<CefV8Value> readFile;
   CefRefPtr<CefV8Value> plainReadFile;
 };

@@ -9,35 +9,29 @@
 #import <Foundation/Foundation.h>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <v8-context.h>
 #include <v8-function.h>
 #include <v8-isolate.h>
 #include <v8-script.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/engine_page.h"
 #include "common/one_line_base64.h"
-#include "common/src/utils/ScopedAutoReleasePool.h"
 #include "common/src/utils/callback_util.h"
 #include "common/src/utils/util.h"
 #include "fixtures/test_host/TestHost.h"
 #include "fixtures/test_host/host_root_proxy.h"
 #include "foundation/ratio_reporter.h"
-#include "mac/src/IPCManager.h"
-#include "mac/src/TAVHtmlEngineApp.h"
 #include "mac/src/TAVHtmlEngineIpcServerProtocol.h"
-#include "tav_cef/InProcessRenderer.h"
 
 namespace {
 
 using qorl::tavhtmlengine::CallbackFnInfo;
 using qorl::tavhtmlengine::CallbackStore;
-using qorl::tavhtmlengine::IIPCManager;
 using tav::testing::HostRootProxy;
 using tav::testing::OneLineBase64;
 using tav::testing::TestHost;
@@ -48,13 +42,8 @@ TestHost& Host() {
 }
 
 // The render process with a page that has loaded the page library and a listener.
-struct Page {
-  Page()
-      : link(IIPCManager::Create(Host().Name().c_str(), "bench")),
-        app(ITAVHtmlEngineApp::Create(link.get(), nullptr)),
-        renderer(app.get()),
-        frame(renderer.CreateFrame("main")),
-        context(frame->GetV8Context()) {
+struct Page : tav::bench::EnginePage {
+  Page() : EnginePage(Host().Name()) {
     std::ifstream library(TAV_PAGE_LIBRARY_PATH);
     std::ostringstream code;
     code << library.rdbuf();
@@ -66,19 +55,6 @@ struct Page {
     callback = Value("(function (result) {})");
   }
 
-  CefRefPtr<CefV8Value> Value(const std::string& expression) {
-    CefRefPtr<CefV8Value> value;
-    CefRefPtr<CefV8Exception> exception;
-    context->Eval(expression, "", 1, value, exception);
-    return value;
-  }
-
-  qorl::tavhtmlengine::ScopedAutoReleasePool pool;
-  std::unique_ptr<IIPCManager> link;
-  CefRefPtr<ITAVHtmlEngineApp> app;
-  tav::cef::InProcessRenderer renderer;
-  CefRefPtr<CefFrame> frame;
-  CefRefPtr<CefV8Context> context;
   CefRefPtr<CefV8Value> listener;
   CefRefPtr<CefV8Value> evalScript;
   CefRefPtr<CefV8Value> bridge;
