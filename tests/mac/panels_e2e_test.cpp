@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,6 +69,15 @@ std::string CallFromThePage(EngineSession& engine, const std::string& call) {
   return result.text;
 }
 
+// Whether the process has GNUstep's AppKit loaded, which it loads with its first panel only.
+bool HasAppKit(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("libgnustep-gui") != std::string::npos) return true;
+  }
+  return false;
+}
+
 struct PanelCase {
   std::string call;
   std::string title;
@@ -95,6 +105,7 @@ TEST(PanelsEndToEndTest, APageReceivesWhatThePersonChoseInEachPanel) {
              "', 'txt', '', '', 'Keep', 'Save as:')",
          "Save from the page", false, "notes.txt", "e2e-save-panel.png", folder / "notes.txt"},
     };
+    EXPECT_FALSE(HasAppKit(engine.driver().pid())) << "AppKit was loaded before any panel";
     for (const PanelCase& c : cases) {
       Person person([&c](XUser& user) {
         const std::optional<unsigned long> panel = user.WaitForWindow(c.title, kWait);
@@ -110,6 +121,7 @@ TEST(PanelsEndToEndTest, APageReceivesWhatThePersonChoseInEachPanel) {
       });
       EXPECT_EQ(CallFromThePage(engine, c.call), c.answer + " 0") << c.call;
     }
+    EXPECT_TRUE(HasAppKit(engine.driver().pid()));
     EXPECT_TRUE(engine.Finish());
   });
 }

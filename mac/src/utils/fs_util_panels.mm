@@ -1,18 +1,11 @@
 #include "mac/src/utils/fs_util_dialogs.h"
 
-#import <AppKit/AppKit.h>
+#import <Foundation/Foundation.h>
 
-#include "cocoa/AppKitAdditions.h"
 #include "cocoa/ObjCExceptionGuard.h"
 #include "foundation/util/KTLog.h"
+#include "mac/src/utils/appkit_dialogs.h"
 #include "mac/src/utils/fs_util.h"
-
-#ifdef GNUSTEP
-// Newer than GNUstep's panels; only sent when the panel answers it.
-@interface NSSavePanel (TAVTagField)
-- (void)setShowsTagField:(BOOL)shows;
-@end
-#endif
 
 using ktfoundation::util::KTLog;
 
@@ -23,14 +16,16 @@ namespace {
 // A type made only of asterisks and dots, which stands for every type.
 NSString* const kWildcardType = @"^\\*+\\.*\\**$|^\\.+\\**$";
 
-const NSApplicationActivationOptions kGiveFrontBack =
-    NSApplicationActivateAllWindows | NSApplicationActivateIgnoringOtherApps;
-
 NSString* ToNSString(const std::string& text) {
   // By length: the platform string would end at a U+0000 otherwise.
   return [[[NSString alloc] initWithBytes:text.data()
                                    length:text.size()
                                  encoding:NSUTF8StringEncoding] autorelease];
+}
+
+// nil for the empty text: the panel keeps its own.
+NSString* ToNSStringOrNil(const std::string& text) {
+  return text.empty() ? nil : ToNSString(text);
 }
 
 std::string ToUTF8(NSString* text) {
@@ -72,18 +67,22 @@ OpenPanelRequest OpenRequest(const CefV8ValueList& arguments, bool ex) {
           ex};
 }
 
-// Runs the panel work with a Cocoa pool around it. Panels need the shared application (with
-// its connection to the window server); when that cannot be had, or the panel work raises,
-// nothing is chosen and the status says the native failed, instead of an exception tearing
-// through the script engine.
+// Runs the panel work with a Cocoa pool around it, given AppKit's half of it. Panels need the
+// shared application (with its connection to the window server); when the module cannot be
+// loaded, that cannot be had, or the panel work raises, nothing is chosen and the status says
+// the native failed, instead of an exception tearing through the script engine.
 template <typename Work>
 NativeStatus RunPanel(const char* native, scoped_refptr<CefV8Value>& retval, Work&& work) {
   std::string result;
+  std::string failure;
+  const AppKitDialogs* dialogs = LoadAppKitDialogs(failure);
+  if (dialogs == nullptr) {
+    KTLog::Warn("%s: no panel could be shown: %s", native, failure.c_str());
+    retval = CefV8Value::CreateString(result);
+    return StatusFailed;
+  }
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  NSException* raised = tav::cocoa::CatchNSException([&] {
-    [NSApplication sharedApplication];
-    work(result);
-  });
+  NSException* raised = tav::cocoa::CatchNSException([&] { work(*dialogs, result); });
   if (raised != nil) {
     result.clear();
     KTLog::Warn("%s: no panel could be shown: %s: %s", native, [[raised name] UTF8String],
@@ -96,35 +95,21 @@ NativeStatus RunPanel(const char* native, scoped_refptr<CefV8Value>& retval, Wor
 
 NativeStatus ShowOpenPanel(const char* native, const OpenPanelRequest& request,
                            scoped_refptr<CefV8Value>& retval) {
-  return RunPanel(native, retval, [&](std::string& result) {
-    NSArray* types = PanelFileTypes(request.fileTypes, WildcardTypes::kAny);
-    NSOpenPanel* panel = [NSOpenPanel openPanel];
-    [panel setCanChooseFiles:!request.chooseDirectories];
-    [panel setCanChooseDirectories:request.chooseDirectories];
-    [panel setCanCreateDirectories:request.chooseDirectories];
-    [panel setAllowsMultipleSelection:request.allowMultiple];
-    [panel setTitle:ToNSString(request.title)];
-    if (request.ex && !request.prompt.empty()) [panel setPrompt:ToNSString(request.prompt)];
+  return RunPanel(native, retval, [&](const AppKitDialogs& dialogs, std::string& result) {
+    OpenPanelOptions options{};
+    options.allowMultiple = request.allowMultiple;
+    options.chooseDirectories = request.chooseDirectories;
+    options.title = ToNSString(request.title);
     if (!request.directory.empty()) {
       NSString* directory = ToNSString(request.directory);
-      [panel setDirectoryURL:request.ex ? [NSURL fileURLWithPath:directory]
-                                        : [NSURL URLWithString:directory]];
+      options.directory = request.ex ? [NSURL fileURLWithPath:directory]
+                                     : [NSURL URLWithString:directory];
     }
-    [panel setAllowedFileTypes:types];
-
-    NSRunningApplication* front = nil;
-    if (request.ex) {
-      front = [[NSWorkspace sharedWorkspace] menuBarOwningApplication];
-      [NSApp activateIgnoringOtherApps:YES];
-    }
-    if ([panel runModal] == NSModalResponseOK) {
-      if (request.ex) {
-        NSArrayToJSONString([panel URLs], result, true);
-      } else {
-        NSArrayToJSONString([panel filenames], result, false);
-      }
-    }
-    if (request.ex) [front activateWithOptions:kGiveFrontBack];
+    options.prompt = request.ex ? ToNSStringOrNil(request.prompt) : nil;
+    options.types = PanelFileTypes(request.fileTypes, WildcardTypes::kAny);
+    options.ex = request.ex;
+    NSArray* chosen = dialogs.runOpenPanel(options);
+    if (chosen != nil) NSArrayToJSONString(chosen, result, request.ex);
   });
 }
 
@@ -163,27 +148,20 @@ NativeStatus ExecuteShowSaveDialogEx(const CefV8ValueList& arguments,
   const std::string defaultName = Text(arguments, 3);
   const std::string prompt = Text(arguments, 5);
   const std::string nameFieldLabel = Text(arguments, 6);
-  return RunPanel("ShowSaveDialogEx", retval, [&](std::string& result) {
-    NSArray* types = PanelFileTypes(fileTypes, WildcardTypes::kFirst);
-    NSSavePanel* panel = [NSSavePanel savePanel];
-    [panel setCanCreateDirectories:YES];
-    if (!title.empty()) [panel setTitle:ToNSString(title)];
-    if ([panel respondsToSelector:@selector(setShowsTagField:)]) [panel setShowsTagField:NO];
-    if (!prompt.empty()) [panel setPrompt:ToNSString(prompt)];
-    if (!directory.empty()) [panel setDirectoryURL:[NSURL fileURLWithPath:ToNSString(directory)]];
-    if (!nameFieldLabel.empty()) [panel setNameFieldLabel:ToNSString(nameFieldLabel)];
-    if (types != nil) {
-      [panel setAllowedFileTypes:types];
-      [panel setAllowsOtherFileTypes:NO];
-      [panel setExtensionHidden:NO];
-    }
-    if (!defaultName.empty()) [panel setNameFieldStringValue:ToNSString(defaultName)];
-
-    NSRunningApplication* front = [[NSWorkspace sharedWorkspace] menuBarOwningApplication];
-    [NSApp activateIgnoringOtherApps:YES];
-    if ([panel runModal] == NSModalResponseOK) result = ToUTF8([[panel URL] path]);
-    [front activateWithOptions:kGiveFrontBack];
-  });
+  return RunPanel("ShowSaveDialogEx", retval,
+                  [&](const AppKitDialogs& dialogs, std::string& result) {
+                    SavePanelOptions options{};
+                    options.title = ToNSStringOrNil(title);
+                    if (!directory.empty()) {
+                      options.directory = [NSURL fileURLWithPath:ToNSString(directory)];
+                    }
+                    options.prompt = ToNSStringOrNil(prompt);
+                    options.nameFieldLabel = ToNSStringOrNil(nameFieldLabel);
+                    options.defaultName = ToNSStringOrNil(defaultName);
+                    options.types = PanelFileTypes(fileTypes, WildcardTypes::kFirst);
+                    NSString* chosen = dialogs.runSavePanel(options);
+                    if (chosen != nil) result = ToUTF8(chosen);
+                  });
 }
 
 }  // namespace qorl::tavhtmlengine::util::fs

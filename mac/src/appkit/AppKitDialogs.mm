@@ -1,0 +1,18 @@
+// The module's entry point: its functions, for the loader in the engine.
+#include "mac/src/utils/appkit_dialogs.h"
+
+namespace qorl::tavhtmlengine::util::fs {
+
+NSArray* RunOpenPanel(const OpenPanelOptions& options);
+NSString* RunSavePanel(const SavePanelOptions& options);
+void AskCredentials(NSString* informative, std::vector<std::wstring>& answer);
+
+}  // namespace qorl::tavhtmlengine::util::fs
+
+extern "C" __attribute__((visibility("default"))) const qorl::tavhtmlengine::util::fs::
+    AppKitDialogs*
+    TAVAppKitDialogs() {
+  using namespace qorl::tavhtmlengine::util::fs;
+  static const AppKitDialogs dialogs = {RunOpenPanel, RunSavePanel, AskCredentials};
+  return &dialogs;
+}
