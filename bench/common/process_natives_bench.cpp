@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
   // Both fork the same process: one that has the render process and its page.
   ThePage();
   const int result = ktfoundation::bench::RunWithRatios(
-      argc, argv, {{"BM_PageCreateProcessOnQuit/real_time", "BM_ProcessLaunchWait/real_time",
-                      ktfoundation::bench::Goal::RatioAtMost(1.5)}});
+      argc, argv,
+      {{"BM_PageCreateProcessOnQuit/real_time", "BM_ProcessLaunchWait/real_time",
+        ktfoundation::bench::Goal::RatioAtMost(1.5)}});
   root->Dispose();
   return result;
 }

@@ -9,9 +9,9 @@ void AskCredentials(NSString* informative, std::vector<std::wstring>& answer);
 
 }  // namespace qorl::tavhtmlengine::util::fs
 
-extern "C" __attribute__((visibility("default"))) const qorl::tavhtmlengine::util::fs::
-    AppKitDialogs*
-    TAVAppKitDialogs() {
+using qorl::tavhtmlengine::util::fs::AppKitDialogs;
+
+extern "C" __attribute__((visibility("default"))) const AppKitDialogs* TAVAppKitDialogs() {
   using namespace qorl::tavhtmlengine::util::fs;
   static const AppKitDialogs dialogs = {RunOpenPanel, RunSavePanel, AskCredentials};
   return &dialogs;

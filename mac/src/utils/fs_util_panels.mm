@@ -24,9 +24,7 @@ NSString* ToNSString(const std::string& text) {
 }
 
 // nil for the empty text: the panel keeps its own.
-NSString* ToNSStringOrNil(const std::string& text) {
-  return text.empty() ? nil : ToNSString(text);
-}
+NSString* ToNSStringOrNil(const std::string& text) { return text.empty() ? nil : ToNSString(text); }
 
 std::string ToUTF8(NSString* text) {
   NSData* bytes = [text dataUsingEncoding:NSUTF8StringEncoding];
@@ -102,8 +100,8 @@ NativeStatus ShowOpenPanel(const char* native, const OpenPanelRequest& request,
     options.title = ToNSString(request.title);
     if (!request.directory.empty()) {
       NSString* directory = ToNSString(request.directory);
-      options.directory = request.ex ? [NSURL fileURLWithPath:directory]
-                                     : [NSURL URLWithString:directory];
+      options.directory =
+          request.ex ? [NSURL fileURLWithPath:directory] : [NSURL URLWithString:directory];
     }
     options.prompt = request.ex ? ToNSStringOrNil(request.prompt) : nil;
     options.types = PanelFileTypes(request.fileTypes, WildcardTypes::kAny);
