@@ -1,5 +1,6 @@
 #include "tav_cef/DrivenBrowser.h"
 
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -24,10 +25,16 @@ const char* ButtonName(CefBrowserHost::MouseButtonType type) {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+// "0x" and at least the given number of lower-case hexadecimal digits. The texts of recorded
+// calls are made for every input event, so they are made without the C library's formatting.
 std::string Hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*x", digits, static_cast<unsigned>(value));
-  return text;
+  char text[8];
+  char* end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+  const int written = static_cast<int>(end - text);
+  std::string hex = "0x";
+  if (written < digits) hex.append(static_cast<size_t>(digits - written), '0');
+  hex.append(text, end);
+  return hex;
 }
 
 std::string Unit(char16 unit) {
@@ -65,8 +72,15 @@ ProcessMessage ToDriverMessage(CefRefPtr<CefProcessMessage> message) {
 }  // namespace
 
 std::string Describe(const CefMouseEvent& event) {
-  return "{x=" + std::to_string(event.x) + ", y=" + std::to_string(event.y) +
-         ", modifiers=" + Hex(event.modifiers, 1) + "}";
+  std::string text = "{x=";
+  text.reserve(48);
+  text += std::to_string(event.x);
+  text += ", y=";
+  text += std::to_string(event.y);
+  text += ", modifiers=";
+  text += Hex(event.modifiers, 1);
+  text += '}';
+  return text;
 }
 
 std::string Describe(const CefKeyEvent& event) {
@@ -190,7 +204,13 @@ void DrivenBrowser::SendMouseClickEvent(const CefMouseEvent& event, MouseButtonT
 }
 
 void DrivenBrowser::SendMouseMoveEvent(const CefMouseEvent& event, bool mouseLeave) {
-  Record("SendMouseMoveEvent(" + Describe(event) + ", mouseLeave=" + Bool(mouseLeave) + ")");
+  std::string call = "SendMouseMoveEvent(";
+  call.reserve(80);
+  call += Describe(event);
+  call += ", mouseLeave=";
+  call += Bool(mouseLeave);
+  call += ')';
+  Record(std::move(call));
 }
 
 void DrivenBrowser::SendMouseWheelEvent(const CefMouseEvent& event, int deltaX, int deltaY) {
