@@ -42,8 +42,11 @@ IKTType* IKTType::Retain() {
 }
 
 void IKTType::Release() {
-  if (IsImmortal()) return;
-  if (OSAtomicAdd32Barrier(-1, &count_) < 1) delete this;
+  const int32_t count = __atomic_load_n(&count_, __ATOMIC_ACQUIRE);
+  if (count < 0) return;  // immortal
+  // The only holder can skip the atomic decrement: no other thread has a reference with which to
+  // change the count. Acquiring the count orders the delete after other holders' releases.
+  if (count == 1 || OSAtomicAdd32Barrier(-1, &count_) < 1) delete this;
 }
 
 IKTType* IKTType::AutoRelease() {

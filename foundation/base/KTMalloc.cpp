@@ -57,6 +57,8 @@ void* KTMalloc::TryAligned(size_t alignment, size_t size) {
   return block;
 }
 
+bool KTMalloc::Refuses(size_t size) { return Refused(size); }
+
 void KTMalloc::SetFailureHook(FailureHook hook) {
   gFailureHook.store(hook, std::memory_order_release);
 }

@@ -27,6 +27,9 @@ class KTMalloc {
   // the default, lets every allocation through.
   typedef bool (*FailureHook)(size_t size);
   static void SetFailureHook(FailureHook hook);
+  // Asks the hook, as each of the calls above does: whether an allocation of the size is to fail.
+  // For allocators over these primitives that serve some requests without them.
+  static bool Refuses(size_t size);
 };
 
 }  // namespace base

@@ -4,13 +4,15 @@
 
 #include "foundation/base/KTMalloc.h"
 #include "foundation/base/KTOutOfMemory.h"
+#include "foundation/base/SmallBlockCache.h"
 
 namespace ktfoundation {
 namespace base {
 
 void* KTMemory::operator new(size_t size) {
-  void* block = KTMalloc::TryAllocate(size);
-  if (block == nullptr) KTOutOfMemory::Throw();
+  if (KTMalloc::Refuses(size)) KTOutOfMemory::Throw();
+  void* block = SmallBlockCache::Take(size);
+  if (block == nullptr && (block = malloc(size)) == nullptr) KTOutOfMemory::Throw();
   SetCount(block, 1);
   return block;
 }
@@ -33,9 +35,12 @@ void* KTMemory::operator new(size_t, void* where, immortal_t) noexcept {
   return where;
 }
 
-void KTMemory::operator delete(void* block) noexcept { free(block); }
+// Objects of every size class are freed through here, whichever form made them.
+void KTMemory::operator delete(void* block) noexcept {
+  if (block != nullptr && !SmallBlockCache::Keep(block)) free(block);
+}
 
-void KTMemory::operator delete(void* block, size_t, zerofill_t) noexcept { free(block); }
+void KTMemory::operator delete(void* block, size_t, zerofill_t) noexcept { operator delete(block); }
 
 }  // namespace base
 }  // namespace ktfoundation

@@ -53,15 +53,9 @@ class ValueBuilder {
     frames_.back().key = names_.Get(units, length);
     return true;
   }
-  bool StartObject() {
-    frames_.push_back(Frame{nullptr, new data::MutableMap(0), nullptr});
-    return true;
-  }
+  bool StartObject() { return Open(nullptr, new data::MutableMap(0)); }
   bool EndObject() { return Close(); }
-  bool StartArray() {
-    frames_.push_back(Frame{new data::MutableList(), nullptr, nullptr});
-    return true;
-  }
+  bool StartArray() { return Open(new data::MutableList(), nullptr); }
   bool EndArray() { return Close(); }
 
   void Restart() {
@@ -70,6 +64,7 @@ class ValueBuilder {
       frames_.pop_back();
       IKTType::Release(frame.list);
       IKTType::Release(frame.map);
+      if (frame.keyHeld) IKTType::Release(frame.key);
     }
     result_ = nullptr;
   }
@@ -79,24 +74,22 @@ class ValueBuilder {
   struct Frame {
     data::MutableList* list;  // held
     data::MutableMap* map;    // held
-    IKTString* key;           // one of the name cache's strings
+    // One of the name cache's strings, which a slot holds until another name takes it: the
+    // frame holds it too while the member's value is a list or a map, whose names come first.
+    IKTString* key;
+    bool keyHeld;
   };
 
   // Strings made in this read, so that equal ones are made once: records repeat their member
-  // names and often their short values. Strings are immutable, so sharing one is safe. Every
-  // string handed out lives as long as the cache: the name of a member whose value is a list or
-  // a map is held only by its frame until that value is complete, while the names inside it
-  // take the slots.
+  // names and often their short values. Strings are immutable, so sharing one is safe. A string
+  // handed out lives while its slot or what it was stored in holds it.
   class StringCache {
    public:
     IKTString* Get(const uint16_t* units, size_t length) {
-      const uint32_t hash = IKTString::HashUnits(units, static_cast<int32_t>(length));
-      Slot& slot = slots_[hash % kSlots];
-      if (slot.string && slot.length == length &&
-          std::memcmp(slot.units, units, length * sizeof(uint16_t)) == 0) {
+      Slot& slot = slots_[SlotOf(units, length)];
+      if (slot.string && slot.length == length && Equal(slot.units, units, length)) {
         return slot.string.Get();
       }
-      if (slot.string) retired_.push_back(std::move(slot.string));
       slot.string = IKTString::Create(units, length);
       slot.units = slot.string->CharactersPtrNoCopy();
       slot.length = length;
@@ -110,9 +103,29 @@ class ValueBuilder {
       const uint16_t* units = nullptr;
       size_t length = 0;
     };
+    // Of the length and the first and last units: the texts compared are short and a collision
+    // only costs a string made again.
+    static size_t SlotOf(const uint16_t* units, size_t length) {
+      if (length == 0) return 0;
+      return (length * 31 + units[0] * 7 + units[length - 1] + units[length / 2] * 3) % kSlots;
+    }
+    static bool Equal(const uint16_t* a, const uint16_t* b, size_t length) {
+      for (size_t i = 0; i < length; ++i) {
+        if (a[i] != b[i]) return false;
+      }
+      return true;
+    }
     Slot slots_[kSlots];
-    std::vector<KTRef<IKTString>> retired_;  // strings that left their slot
   };
+
+  bool Open(data::MutableList* list, data::MutableMap* map) {
+    if (!frames_.empty() && frames_.back().map != nullptr) {
+      IKTType::Retain(frames_.back().key);
+      frames_.back().keyHeld = true;
+    }
+    frames_.push_back(Frame{list, map, nullptr, false});
+    return true;
+  }
 
   // Stores a value of which the builder holds one reference, handing that reference over.
   bool PutOwned(IKTType* value) {
@@ -125,6 +138,10 @@ class ValueBuilder {
       frame.list->AddOwned(value);
     } else {
       frame.map->AddOwned(frame.key, value);
+      if (frame.keyHeld) {
+        frame.keyHeld = false;
+        IKTType::Release(frame.key);
+      }
     }
     return true;
   }

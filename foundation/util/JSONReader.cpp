@@ -49,7 +49,7 @@ bool NumberText::FastDouble(double& value) const {
   static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (significant > 15 || exponent < -22 || exponent > 22) return false;
+  if (!exact || magnitude > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
   const double exact = static_cast<double>(magnitude);
   value = exponent >= 0 ? exact * kPowers[exponent] : exact / kPowers[-exponent];
   if (minus) value = -value;

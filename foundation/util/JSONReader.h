@@ -33,60 +33,62 @@ struct Units : rapidjson::UTF16<uint16_t> {
 // beyond the largest double.
 bool NearestDouble(const char* text, size_t length, double& value);
 
-// A number's text as the reader checked it, in one reading: its significant digits as an integer
-// (when they fit 64 bits) and the power of ten that scales them, and whether it is a whole
-// number.
+// A number's text as the reader checked it (JSON's grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?
+// [0-9]+)?), in one reading: its significant digits as an integer (when they fit 64 bits) and the
+// power of ten that scales them, and whether it is a whole number.
 struct NumberText {
   bool minus = false;
   bool whole = true;       // digits only (and the sign)
   bool exact = true;       // magnitude holds all significant digits
   uint64_t magnitude = 0;  // the significant digits as an integer
-  int significant = 0;     // their number, leading zeros not counted
   // Of ten: the fraction's digits and the exponent part. Wide enough for a text that is all
   // zeros after the point.
   int64_t exponent = 0;
 
   template <typename Ch>
   NumberText(const Ch* text, size_t length);
-  // The value when it comes out exactly in one rounding: at most 15 significant digits and a
-  // power of ten up to 22 are both exact doubles, so one multiplication or division rounds the
-  // exact value correctly.
+  // The value when it comes out exactly in one rounding: a magnitude up to 2^53 and a power of
+  // ten up to 22 are both exact doubles, so one multiplication or division rounds the exact
+  // value correctly.
   bool FastDouble(double& value) const;
+
+ private:
+  template <typename Ch>
+  static bool IsDigit(Ch c) {
+    return static_cast<unsigned>(c) - '0' <= 9;
+  }
+  // Digits and points from `i` on, for texts with more digits than 64 bits hold for certain.
+  template <typename Ch>
+  size_t ReadLongDigits(const Ch* text, size_t length, size_t i);
 };
 
 template <typename Ch>
 NumberText::NumberText(const Ch* text, size_t length) {
-  // Read into locals, which stay in registers, and stored once at the end.
+  // Nineteen digits cannot overflow 64 bits, and nearly every number has fewer: those are read
+  // a part at a time in loops that do nothing but accumulate. Read into locals, which stay in
+  // registers, and stored once at the end.
   size_t i = 0;
   const bool negative = length > 0 && text[0] == '-';
   if (negative) i = 1;
-  // UINT64_MAX is 10 * kTenth + 5.
-  constexpr uint64_t kTenth = UINT64_MAX / 10;
+  const size_t first = i;
   uint64_t digits = 0;
-  int count = 0;
+  for (; i < length && IsDigit(text[i]); ++i) digits = digits * 10 + (text[i] - '0');
+  size_t count = i - first;
   int64_t power = 0;
-  bool fits = true;
-  bool fraction = false;
-  for (; i < length; ++i) {
-    const unsigned digit = static_cast<unsigned>(text[i]) - '0';
-    if (digit > 9) {
-      if (text[i] != '.') break;
-      fraction = true;
-      continue;
-    }
-    if (digits == 0 && digit == 0) {
-      power -= fraction;
-      continue;
-    }
-    ++count;
-    if (fits && (digits < kTenth || (digits == kTenth && digit <= UINT64_MAX % 10))) {
-      digits = digits * 10 + digit;
-      power -= fraction;
-    } else {
-      fits = false;  // too many digits for 64 bits: only the C library reads it right
-    }
+  bool integer = true;
+  if (i < length && text[i] == '.') {
+    integer = false;
+    const size_t fraction = ++i;
+    for (; i < length && IsDigit(text[i]); ++i) digits = digits * 10 + (text[i] - '0');
+    count += i - fraction;
+    power = -static_cast<int64_t>(i - fraction);
   }
-  bool integer = !fraction;
+  minus = negative;
+  if (count > 19) {
+    i = ReadLongDigits(text, length, first);
+    power = exponent;
+    digits = magnitude;
+  }
   if (i < length) {  // the exponent part, 'e' or 'E'
     integer = false;
     ++i;
@@ -98,12 +100,41 @@ NumberText::NumberText(const Ch* text, size_t length) {
     }
     power += below ? -written : written;
   }
-  minus = negative;
   whole = integer;
+  magnitude = digits;
+  exponent = power;
+}
+
+template <typename Ch>
+size_t NumberText::ReadLongDigits(const Ch* text, size_t length, size_t i) {
+  // UINT64_MAX is 10 * kTenth + 5.
+  constexpr uint64_t kTenth = UINT64_MAX / 10;
+  uint64_t digits = 0;
+  int64_t power = 0;
+  bool fits = true;
+  bool fraction = false;
+  for (; i < length; ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+    if (digit > 9) {
+      if (text[i] != '.') break;
+      fraction = true;
+      continue;
+    }
+    if (digits == 0 && digit == 0) {  // leading zeros of the fraction are no digits
+      power -= fraction;
+      continue;
+    }
+    if (fits && (digits < kTenth || (digits == kTenth && digit <= UINT64_MAX % 10))) {
+      digits = digits * 10 + digit;
+      power -= fraction;
+    } else {
+      fits = false;  // too many digits for 64 bits: only the C library reads it right
+    }
+  }
   exact = fits;
   magnitude = digits;
-  significant = count;
   exponent = power;
+  return i;
 }
 
 // Hands the reader's events to the handler and fails the read when arrays and objects nest
