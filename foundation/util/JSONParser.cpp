@@ -168,12 +168,20 @@ class ValueBuilder {
 
 }  // namespace
 
-JSONParser::JSONParser(IKTString* text) : text_(text->Copy()) {}
+JSONParser::JSONParser(IKTString* text) : text_(KTRef<IKTString>::Share(text)) {}
 
 IKTType* JSONParser::Parse() {
   ValueBuilder builder;
-  const bool read = json::ReadJSON(text_->CharactersPtr(), static_cast<size_t>(text_->Length()),
-                                   kMaxDepth, builder);
+  // The reader works on a copy of its own, so the units are read in place where the string keeps
+  // them as such.
+  const uint16_t* units = text_->CharactersPtrNoCopy();
+  KTRef<IKTString> copy;
+  if (units == nullptr) {
+    copy = text_->Copy();
+    units = copy->CharactersPtr();
+  }
+  const bool read =
+      json::ReadJSON(units, static_cast<size_t>(text_->Length()), kMaxDepth, builder);
   if (!read) base::KTIllegalArgument::Throw("Bad JSON data");
   return builder.TakeResult().AutoRelease();
 }

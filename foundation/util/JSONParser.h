@@ -15,7 +15,7 @@ class JSONParser {
   // recursion by it too.
   static constexpr int32_t kMaxDepth = 512;
 
-  // Keeps the text's Copy().
+  // Holds the text, which Parse reads.
   explicit JSONParser(data::IKTString* text);
 
   // The value, autoreleased; KTIllegalArgument "Bad JSON data" when the text is not exactly one
