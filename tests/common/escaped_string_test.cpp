@@ -30,7 +30,13 @@ TEST(WriteEscapedStringTest, WritesEachByteInItsOwnForm) {
       {"\xC3\xBC", "'\\xC3\\xBC'"},
       {" ~", "' ~'"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Escaped(c.bytes), c.literal) << c.literal;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Escaped(c.bytes), c.literal) << c.literal;
+    // The UTF-16 form goes after what the text holds, unit for unit the same literal.
+    std::u16string text = u"x=";
+    AppendEscapedString(c.bytes, text);
+    EXPECT_EQ(text, u"x=" + std::u16string(c.literal.begin(), c.literal.end())) << c.literal;
+  }
 }
 
 TEST(WriteEscapedStringTest, EveryByteEvaluatesToOneCharacterOfItsCode) {

@@ -175,23 +175,23 @@ void CallbackUtility::DoInvokeScript(const CallbackFnInfo& info, const std::stri
 void CallbackUtility::SetCefObjAttrFromJsonString(const std::string& json,
                                                   scoped_refptr<CefV8Context> context,
                                                   scoped_refptr<CefV8Value>& out) {
-  std::string literal;
-  WriteEscapedString(json, literal);
   // The parsing script with its placeholder replaced by the literal, put together in UTF-16 as
-  // CEF takes it: the two sides of the placeholder are converted once, and the literal is ASCII
-  // (every other byte is escaped), so it widens into place.
+  // CEF takes it: the two sides of the placeholder are converted once, and the literal (ASCII)
+  // is escaped straight into place. The string handed to Eval refers to these units.
   static const size_t flag = JS_CODE_PARSE_JSON_STRING.find(JS_CODE_PARAMETER_FLAG);
   static const std::u16string before = CefString(JS_CODE_PARSE_JSON_STRING.substr(0, flag));
   static const std::u16string after =
       CefString(JS_CODE_PARSE_JSON_STRING.substr(flag + JS_CODE_PARAMETER_FLAG.size()));
   static const CefString noUrl;
   std::u16string script;
-  script.reserve(before.size() + literal.size() + after.size());
-  script.append(before).append(literal.begin(), literal.end()).append(after);
+  script.reserve(before.size() + 4 * json.size() + 2 + after.size());
+  script.append(before);
+  AppendEscapedString(json, script);
+  script.append(after);
+  const CefString code(script.data(), script.size(), false);
   scoped_refptr<CefV8Value> value;
   scoped_refptr<CefV8Exception> exception;
-  if (context->Eval(CefString(script), noUrl, 0, value, exception) && value != nullptr &&
-      value->IsObject()) {
+  if (context->Eval(code, noUrl, 0, value, exception) && value != nullptr && value->IsObject()) {
     out = value;
   }
   CleanTempJavaScriptResult(context);

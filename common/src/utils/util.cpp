@@ -200,31 +200,43 @@ struct LiteralEscapes {
 };
 constexpr LiteralEscapes kLiteralEscapes;
 
-}  // namespace
-
-void WriteEscapedString(const std::string& bytes, std::string& out) {
+// Writes the literal from |at| on, in units of |Char|, and answers where it ends; room for four
+// units a byte and the quotes must be there.
+template <class Char>
+Char* EscapeInto(const std::string& bytes, Char* at) {
   static const char kHexDigits[] = "0123456789ABCDEF";
-  // Room for the longest form, four characters a byte, and the quotes; cut to size at the end.
-  std::string literal(4 * bytes.size() + 2, '\0');
-  char* at = &literal[0];
   *at++ = '\'';
   for (const char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
     const char letter = kLiteralEscapes.letter[byte];
     if (letter == 0) {
-      *at++ = c;
+      *at++ = static_cast<Char>(byte);
       continue;
     }
     *at++ = '\\';
-    *at++ = letter;
+    *at++ = static_cast<Char>(letter);
     if (letter == 'x') {
-      *at++ = kHexDigits[byte >> 4];
-      *at++ = kHexDigits[byte & 0x0F];
+      *at++ = static_cast<Char>(kHexDigits[byte >> 4]);
+      *at++ = static_cast<Char>(kHexDigits[byte & 0x0F]);
     }
   }
   *at++ = '\'';
-  literal.resize(static_cast<size_t>(at - literal.data()));
+  return at;
+}
+
+}  // namespace
+
+void WriteEscapedString(const std::string& bytes, std::string& out) {
+  // Room for the longest form, then cut to size.
+  std::string literal(4 * bytes.size() + 2, '\0');
+  literal.resize(static_cast<size_t>(EscapeInto(bytes, &literal[0]) - literal.data()));
   out = std::move(literal);
+}
+
+void AppendEscapedString(const std::string& bytes, std::u16string& out) {
+  const size_t start = out.size();
+  out.resize(start + 4 * bytes.size() + 2);
+  out.resize(static_cast<size_t>(EscapeInto(bytes, &out[start]) - out.data()));
 }
 
 void CleanTempJavaScriptResult(scoped_refptr<CefV8Context> context) {

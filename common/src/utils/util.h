@@ -49,6 +49,9 @@ extern const std::string JS_CODE_CLEAN_TEMP_RESULT;
 // and \r, every other byte as \xHH. Non-ASCII text therefore does not survive as text: it
 // travels Base64-encoded for the page library to decode.
 void WriteEscapedString(const std::string& bytes, std::string& out);
+// The same literal appended to UTF-16 text, one unit per character (it is ASCII): a script put
+// together in UTF-16, as CEF takes it, needs no second pass over the literal.
+void AppendEscapedString(const std::string& bytes, std::u16string& out);
 
 // Evaluates JS_CODE_CLEAN_TEMP_RESULT in the context; what it gives is ignored.
 void CleanTempJavaScriptResult(scoped_refptr<CefV8Context> context);

@@ -574,6 +574,21 @@ TEST_F(V8Test, ExecuteFunctionCallsWithAReceiverAndArguments) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->GetStringValue(), called == function ? "global aundefined" : "global a");
   }
+
+  // Every argument arrives in its place, however many there are.
+  CefRefPtr<CefV8Value> joined =
+      Eval("(function () { return Array.prototype.join.call(arguments, ','); })");
+  for (const int count : {0, 1, 8, 9, 20}) {
+    CefV8ValueList arguments;
+    std::string expected;
+    for (int i = 0; i < count; ++i) {
+      arguments.push_back(CefV8Value::CreateInt(i));
+      expected += (i ? "," : "") + std::to_string(i);
+    }
+    result = joined->ExecuteFunctionWithContext(context_, nullptr, arguments);
+    ASSERT_TRUE(result) << count;
+    EXPECT_EQ(result->GetStringValue(), expected) << count;
+  }
 }
 
 TEST_F(V8Test, ExecuteFunctionWithContextSwallowsTheException) {

@@ -90,7 +90,9 @@ bool V8ContextImpl::Eval(const CefString& code, const CefString& script_url, int
   v8::Local<v8::Context> context = state_->context();
   v8::Context::Scope context_scope(context);
   v8::TryCatch try_catch(isolate);
-  v8::ScriptOrigin origin(isolate, ToV8String(isolate, script_url), std::max(start_line - 1, 0));
+  v8::ScriptOrigin origin(
+      isolate, script_url.empty() ? v8::String::Empty(isolate) : ToV8String(isolate, script_url),
+      std::max(start_line - 1, 0));
   v8::Local<v8::Script> script;
   v8::Local<v8::Value> result;
   if (!v8::Script::Compile(context, ToV8String(isolate, code), &origin).ToLocal(&script) ||

@@ -392,18 +392,23 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(CefRefPtr<CefV8Con
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> v8_context = state->context();
   v8::Context::Scope context_scope(v8_context);
-  std::vector<v8::Local<v8::Value>> argv;
-  argv.reserve(arguments.size());
-  for (const CefRefPtr<CefV8Value>& argument : arguments) {
-    argv.push_back(ToV8(isolate, argument.get()));
+  // Calls with a few arguments, the common ones, take no allocation for them.
+  constexpr size_t kInlineArguments = 8;
+  v8::Local<v8::Value> inline_argv[kInlineArguments];
+  std::vector<v8::Local<v8::Value>> heap_argv;
+  v8::Local<v8::Value>* argv = inline_argv;
+  if (arguments.size() > kInlineArguments) {
+    heap_argv.resize(arguments.size());
+    argv = heap_argv.data();
   }
+  for (size_t i = 0; i < arguments.size(); ++i) argv[i] = ToV8(isolate, arguments[i].get());
   v8::Local<v8::Value> receiver =
       object ? ToV8(isolate, object.get()) : v8::Local<v8::Value>(v8_context->Global());
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::Value> result;
   if (!Held()
            .As<v8::Function>()
-           ->Call(v8_context, receiver, static_cast<int>(argv.size()), argv.data())
+           ->Call(v8_context, receiver, static_cast<int>(arguments.size()), argv)
            .ToLocal(&result)) {
     exception_ = V8ExceptionImpl::From(isolate, v8_context, try_catch);
     return nullptr;
