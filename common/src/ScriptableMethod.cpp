@@ -1,5 +1,7 @@
 #include "common/src/ScriptableMethod.h"
 
+#include <utility>
+
 namespace qorl::tavhtmlengine {
 
 scoped_refptr<CefV8Value> ScriptableMethod::Arg(size_t index) const {
@@ -42,11 +44,10 @@ scoped_refptr<CefV8Value> ScriptableMethod::OptionalObjectArg(size_t index) cons
   return IsObjectArg(index) ? Arg(index) : nullptr;
 }
 
-CallbackFnInfo ScriptableMethod::CallbackRecord(const std::string& callbackType,
-                                                size_t functionIndex,
+CallbackFnInfo ScriptableMethod::CallbackRecord(std::string callbackType, size_t functionIndex,
                                                 scoped_refptr<CefV8Value> thisObject,
                                                 int flag) const {
-  return CallbackFnInfo(callbackType, Arg(functionIndex), thisObject,
+  return CallbackFnInfo(std::move(callbackType), Arg(functionIndex), std::move(thisObject),
                         CefV8Context::GetCurrentContext(), flag);
 }
 

@@ -59,7 +59,7 @@ class ScriptableMethod : public IScriptableMethod {
 
   // A callback record for the function at |functionIndex|, in the context current now (the
   // caller's). |thisObject| may be null: the function is then called on none.
-  CallbackFnInfo CallbackRecord(const std::string& callbackType, size_t functionIndex,
+  CallbackFnInfo CallbackRecord(std::string callbackType, size_t functionIndex,
                                 scoped_refptr<CefV8Value> thisObject, int flag) const;
 
   // Runs call(proxy) when there is a host link; answers whether it ran. The proxy itself skips

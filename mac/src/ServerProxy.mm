@@ -132,6 +132,17 @@ void ServerProxy::Request(const char* failure, Send&& send, long* status, const 
 // sends a text in one byte a character when it is ASCII and in two otherwise; a message whose
 // texts come to more than the link carries throws before it is sent.
 NSString* ServerProxy::Text(const std::string& text, bool ownMessage) {
+  // An ASCII text (the usual one: scripts and ids) is its own UTF-16, a unit a byte: it needs
+  // neither the decoder nor a buffer of units.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    const size_t counted = (ownMessage ? 0 : messageBytes_) + text.size();
+    if (counted > kMaxHostMessageTextBytes) throw TooLargeForTheLink{counted};
+    if (!ownMessage) messageBytes_ = counted;
+    return [[[NSString alloc] initWithBytes:text.data()
+                                     length:text.size()
+                                   encoding:NSASCIIStringEncoding] autorelease];
+  }
   std::vector<uint16_t> units(text.size() + 1);
   size_t produced = 0;
   const size_t consumed =

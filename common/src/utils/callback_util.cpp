@@ -17,8 +17,8 @@ namespace qorl::tavhtmlengine {
 using ktfoundation::thread::KTMutex;
 
 std::map<std::string, CallbackFnInfo> g_callbackFnMap;
-// Recursive, so that a store operation may call another while it holds the lock (Add asks
-// GenerateId for its id).
+// Recursive, so that whoever holds the lock while walking the store (g_callbackFnMap is
+// public) may still call the store's operations.
 KTMutex callbackFnMapMutex(PTHREAD_MUTEX_RECURSIVE);
 std::string g_contextMenuCallbackId;
 
@@ -36,21 +36,6 @@ bool CallbackFnInfo::IsSame(const CallbackFnInfo& other) const {
     return false;
   }
   return flag_ == other.flag_;
-}
-
-std::string CallbackStore::Add(const CallbackFnInfo& info) {
-  KTMutex::Scope lock(callbackFnMapMutex);
-  if (!info.ExecuteOnce()) {
-    for (const auto& [id, stored] : g_callbackFnMap) {
-      if (stored.IsSame(info)) return id;
-    }
-  }
-  // A fresh id never replaces a stored record.
-  std::string id;
-  do {
-    id = GenerateId();
-  } while (!g_callbackFnMap.emplace(id, info).second);
-  return id;
 }
 
 namespace {
@@ -83,10 +68,8 @@ class EntropyBlock {
   size_t used_ = sizeof bytes_;
 };
 
-}  // namespace
-
-std::string CallbackStore::GenerateId() {
-  KTMutex::Scope lock(callbackFnMapMutex);
+// The new id; the caller holds the store's mutex.
+std::string NewId() {
   static EntropyBlock entropy;
   boost::uuids::uuid id;
   entropy.Take(id.data, sizeof id.data);
@@ -94,6 +77,33 @@ std::string CallbackStore::GenerateId() {
   id.data[6] = static_cast<uint8_t>((id.data[6] & 0x0F) | 0x40);
   id.data[8] = static_cast<uint8_t>((id.data[8] & 0x3F) | 0x80);
   return boost::uuids::to_string(id);
+}
+
+// Copies or takes over |info| as Info is a reference or not, and only when it is stored.
+template <class Info>
+std::string AddRecord(Info&& info) {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  if (!info.ExecuteOnce()) {
+    for (const auto& [id, stored] : g_callbackFnMap) {
+      if (stored.IsSame(info)) return id;
+    }
+  }
+  // A fresh id never replaces a stored record; the record goes in with the id that is free.
+  for (;;) {
+    auto [stored, added] = g_callbackFnMap.try_emplace(NewId(), std::forward<Info>(info));
+    if (added) return stored->first;
+  }
+}
+
+}  // namespace
+
+std::string CallbackStore::Add(const CallbackFnInfo& info) { return AddRecord(info); }
+
+std::string CallbackStore::Add(CallbackFnInfo&& info) { return AddRecord(std::move(info)); }
+
+std::string CallbackStore::GenerateId() {
+  KTMutex::Scope lock(callbackFnMapMutex);
+  return NewId();
 }
 
 void CallbackStore::RemoveById(const std::string& id) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "foundation/thread/KTMutex.h"
 #include "include/cef_v8.h"
@@ -33,15 +34,17 @@ class CallbackFnInfo {
   static constexpr int kOnceText = kExecuteOnce | kPlainText;  // a result awaited once
 
   CallbackFnInfo() = default;
-  CallbackFnInfo(const std::string& callbackType, scoped_refptr<CefV8Value> callbackFn,
+  CallbackFnInfo(std::string callbackType, scoped_refptr<CefV8Value> callbackFn,
                  scoped_refptr<CefV8Value> object, scoped_refptr<CefV8Context> context, int flag)
-      : callbackType_(callbackType),
-        callbackFn_(callbackFn),
-        object_(object),
-        context_(context),
+      : callbackType_(std::move(callbackType)),
+        callbackFn_(std::move(callbackFn)),
+        object_(std::move(object)),
+        context_(std::move(context)),
         flag_(flag) {}
   CallbackFnInfo(const CallbackFnInfo& other) = default;
+  CallbackFnInfo(CallbackFnInfo&& other) noexcept = default;
   CallbackFnInfo& operator=(const CallbackFnInfo& other) = default;
+  CallbackFnInfo& operator=(CallbackFnInfo&& other) noexcept = default;
 
   std::string GetCallbackType() const { return callbackType_; }
   scoped_refptr<CefV8Value> GetCallbackFn() const { return callbackFn_; }
@@ -69,6 +72,8 @@ class CallbackStore {
   // Stores the record under a new id and answers it; a record that is not run-once and equals
   // a stored one is not stored again: the stored one's id is the answer.
   static std::string Add(const CallbackFnInfo& info);
+  // The same for a record made for the store, which takes it over instead of copying it.
+  static std::string Add(CallbackFnInfo&& info);
   // A new callback id: the text of a random version-4 UUID, lowercase, 8-4-4-4-12.
   static std::string GenerateId();
   static void RemoveById(const std::string& id);

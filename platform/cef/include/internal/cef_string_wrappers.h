@@ -61,6 +61,8 @@ class CefStringBase {
     if (src) str_ = traits::FromWide(src, std::wcslen(src));
   }
   CefStringBase(const string_type& src) : str_(src) {}
+  // Takes the units over: no copy of what the caller has just made.
+  CefStringBase(string_type&& src) noexcept : str_(std::move(src)) {}
   CefStringBase(const char_type* src) {
     if (src) str_ = string_type(src);
   }

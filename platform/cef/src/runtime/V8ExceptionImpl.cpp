@@ -4,6 +4,9 @@
 #include <v8-message.h>
 #include <v8-primitive.h>
 
+#include <string>
+#include <utility>
+
 namespace tav::cef {
 
 CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
@@ -19,7 +22,7 @@ CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   std::u16string units(static_cast<size_t>(text->Length()), u'\0');
   text->Write(isolate, reinterpret_cast<uint16_t*>(units.data()), 0, text->Length(),
               v8::String::NO_NULL_TERMINATION);
-  return CefString(units);
+  return CefString(std::move(units));
 }
 
 v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text) {

@@ -7,6 +7,8 @@
 #include <v8-primitive.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "src/api/misuse.h"
 #include "src/runtime/ContextState.h"

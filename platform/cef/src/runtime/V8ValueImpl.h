@@ -11,6 +11,8 @@
 #include <v8-persistent-handle.h>
 #include <v8-value.h>
 
+#include <utility>
+
 #include "include/cef_v8.h"
 #include "src/runtime/ContextState.h"
 #include "src/runtime/RendererThread.h"
@@ -38,6 +40,8 @@ class V8ValueImpl : public CefV8Value, private RendererBound {
   V8ValueImpl(Kind kind, double number) : RendererBound(nullptr), kind_(kind), number_(number) {}
   explicit V8ValueImpl(const CefString& text)
       : RendererBound(nullptr), kind_(Kind::kString), string_(text) {}
+  explicit V8ValueImpl(CefString&& text)
+      : RendererBound(nullptr), kind_(Kind::kString), string_(std::move(text)) {}
   // Renderer thread, inside a handle scope.
   V8ValueImpl(Kind kind, v8::Local<v8::Object> object, ContextState* context)
       : RendererBound(context->renderer_thread()),
