@@ -8,35 +8,39 @@ scoped_refptr<CefV8Value> ScriptableMethod::Arg(size_t index) const {
   return index < arguments_.size() ? arguments_[index] : nullptr;
 }
 
+CefV8Value* ScriptableMethod::ArgValue(size_t index) const {
+  return index < arguments_.size() ? arguments_[index].get() : nullptr;
+}
+
 bool ScriptableMethod::IsStringArg(size_t index) const {
-  scoped_refptr<CefV8Value> value = Arg(index);
+  CefV8Value* value = ArgValue(index);
   return value != nullptr && value->IsString();
 }
 
 bool ScriptableMethod::IsFunctionArg(size_t index) const {
-  scoped_refptr<CefV8Value> value = Arg(index);
+  CefV8Value* value = ArgValue(index);
   return value != nullptr && value->IsFunction();
 }
 
 bool ScriptableMethod::IsObjectArg(size_t index) const {
-  scoped_refptr<CefV8Value> value = Arg(index);
+  CefV8Value* value = ArgValue(index);
   return value != nullptr && value->IsObject();
 }
 
 bool ScriptableMethod::IsNullArg(size_t index) const {
-  scoped_refptr<CefV8Value> value = Arg(index);
+  CefV8Value* value = ArgValue(index);
   return value != nullptr && value->IsNull();
 }
 
 // CEF's IsUInt passes every 32-bit integer, negative ones too (reading them as their unsigned
 // bits), so the sign is told from the value.
 bool ScriptableMethod::IsUIntArg(size_t index) const {
-  scoped_refptr<CefV8Value> value = Arg(index);
+  CefV8Value* value = ArgValue(index);
   return value != nullptr && value->IsUInt() && value->GetDoubleValue() >= 0;
 }
 
 std::string ScriptableMethod::TextArg(size_t index) const {
-  scoped_refptr<CefV8Value> value = Arg(index);
+  CefV8Value* value = ArgValue(index);
   return value != nullptr ? value->GetStringValue().ToString() : std::string();
 }
 

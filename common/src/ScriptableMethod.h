@@ -44,6 +44,8 @@ class ScriptableMethod : public IScriptableMethod {
   size_t ArgCount() const { return arguments_.size(); }
   // The argument, or null past the last one.
   scoped_refptr<CefV8Value> Arg(size_t index) const;
+  // The same without a reference of its own, for the tests and reads of the call.
+  CefV8Value* ArgValue(size_t index) const;
   bool IsStringArg(size_t index) const;
   bool IsFunctionArg(size_t index) const;
   // Arrays and functions are objects too.

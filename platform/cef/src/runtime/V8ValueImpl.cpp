@@ -39,14 +39,18 @@ V8ValueImpl* Impl(const CefRefPtr<CefV8Value>& value) {
 
 CefRefPtr<V8ValueImpl> V8ValueImpl::From(v8::Local<v8::Value> value, ContextState* current) {
   if (value.IsEmpty() || value->IsUndefined()) return new V8ValueImpl(Kind::kUndefined);
-  if (value->IsNull()) return new V8ValueImpl(Kind::kNull);
-  if (value->IsBoolean()) return new V8ValueImpl(Kind::kBool, value->IsTrue() ? 1 : 0);
-  if (value->IsInt32()) return new V8ValueImpl(Kind::kInt, value.As<v8::Int32>()->Value());
-  if (value->IsUint32()) return new V8ValueImpl(Kind::kUInt, value.As<v8::Uint32>()->Value());
-  if (value->IsNumber()) return new V8ValueImpl(Kind::kDouble, value.As<v8::Number>()->Value());
+  // No primitive is an object, so objects (the receiver and the callbacks of most calls) skip
+  // the primitives' tests; of them only dates are kept by value.
+  if (!value->IsObject()) {
+    if (value->IsNull()) return new V8ValueImpl(Kind::kNull);
+    if (value->IsBoolean()) return new V8ValueImpl(Kind::kBool, value->IsTrue() ? 1 : 0);
+    if (value->IsInt32()) return new V8ValueImpl(Kind::kInt, value.As<v8::Int32>()->Value());
+    if (value->IsUint32()) return new V8ValueImpl(Kind::kUInt, value.As<v8::Uint32>()->Value());
+    if (value->IsNumber()) return new V8ValueImpl(Kind::kDouble, value.As<v8::Number>()->Value());
+    if (value->IsString()) return new V8ValueImpl(ToCefString(v8::Isolate::GetCurrent(), value));
+    return new V8ValueImpl(Kind::kInvalid);  // symbols, big integers
+  }
   if (value->IsDate()) return new V8ValueImpl(Kind::kDate, value.As<v8::Date>()->ValueOf());
-  if (value->IsString()) return new V8ValueImpl(ToCefString(v8::Isolate::GetCurrent(), value));
-  if (!value->IsObject()) return new V8ValueImpl(Kind::kInvalid);  // symbols, big integers
 
   v8::Local<v8::Object> object = value.As<v8::Object>();
   ContextState* state = current;
