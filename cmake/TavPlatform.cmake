@@ -97,3 +97,10 @@ target_link_libraries(v8 INTERFACE "${TAV_LIBNODE}")
 get_filename_component(_v8_libdir "${TAV_LIBNODE}" DIRECTORY)
 set(CMAKE_BUILD_RPATH "${_v8_libdir}")
 set(CMAKE_INSTALL_RPATH "${_v8_libdir}")
+
+# --- libb64 --------------------------------------------------------------------------------------
+# From its archive: a few hundred bytes of code, where the shared library would be one object
+# more for the loader to map and to search at every sub-process's start-up.
+find_library(TAV_LIBB64 NAMES libb64.a REQUIRED)
+add_library(b64 INTERFACE)
+target_link_libraries(b64 INTERFACE "${TAV_LIBB64}")
