@@ -2,6 +2,7 @@
 // X display, driven from the modal run loop; pictures of the panels are kept under
 // build/<preset>/artefacts/panels/.
 #import <AppKit/AppKit.h>
+#include <objc/runtime.h>
 
 #include <stdlib.h>
 
@@ -387,6 +388,45 @@ TEST_F(PanelNativesTest, TheExPanelsGiveTheFrontBack) {
     EXPECT_TRUE(driver.Done()) << call;
     EXPECT_NE(focusedWhileUp, 0u) << call;
     EXPECT_EQ(user.FocusedWindow(), other.window()) << call;
+  }
+}
+
+// Stands in for a panel's modal run: the panel comes up and takes the focus, then it raises.
+XUser* gPanelUser = nullptr;
+bool gPanelWasFocused = false;
+NSInteger RaiseOnceFocused(id panel, SEL) {
+  [panel makeKeyAndOrderFront:nil];
+  for (int i = 0; i < 250 && !gPanelWasFocused; ++i) {
+    [[NSRunLoop currentRunLoop] runUntilDate:[NSDate dateWithTimeIntervalSinceNow:0.02]];
+    gPanelWasFocused = gPanelUser->FocusedWindow() == gPanelUser->FindWindow(Text([panel title]));
+  }
+  [NSException raise:@"TAVRaisedInThePanel" format:@"raised in the modal run"];
+  return 0;
+}
+
+// An "Ex" panel that raises while it is up answers the failure status and still gives the front
+// back. The raise leaves the shared panel behind, so each call runs in a process of its own.
+TEST_F(PanelNativesTest, AnExPanelThatRaisesStillGivesTheFrontBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* call : {"tav.ShowOpenDialogEx(false, false, 'In front', '', '', '', '')",
+                           "tav.ShowSaveDialogEx('In front', '', '', '', '', '', '')"}) {
+    EXPECT_EXIT(
+        {
+          XUser user;
+          gPanelUser = &user;
+          FrontWindow other("The other application");
+          user.Focus(other.window());
+          for (Class panel : {[NSSavePanel class], [NSOpenPanel class]}) {
+            method_setImplementation(
+                class_getInstanceMethod(panel, @selector(runModal)),
+                reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(RaiseOnceFocused)));
+          }
+          const std::string answer = Call(call);
+          if (!gPanelWasFocused) _exit(2);
+          _exit(answer == "string: 1" && user.FocusedWindow() == other.window() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "TAVRaisedInThePanel")
+        << call;
   }
 }
 

@@ -3,6 +3,8 @@
 
 namespace qorl::tavhtmlengine::util::fs {
 
+NSRunningApplication* TakeFront();
+void GiveFrontBack(NSRunningApplication* front);
 NSArray* RunOpenPanel(const OpenPanelOptions& options);
 NSString* RunSavePanel(const SavePanelOptions& options);
 void AskCredentials(NSString* informative, std::vector<std::wstring>& answer);
@@ -13,6 +15,7 @@ using qorl::tavhtmlengine::util::fs::AppKitDialogs;
 
 extern "C" __attribute__((visibility("default"))) const AppKitDialogs* TAVAppKitDialogs() {
   using namespace qorl::tavhtmlengine::util::fs;
-  static const AppKitDialogs dialogs = {RunOpenPanel, RunSavePanel, AskCredentials};
+  static const AppKitDialogs dialogs = {TakeFront, GiveFrontBack, RunOpenPanel, RunSavePanel,
+                                        AskCredentials};
   return &dialogs;
 }

@@ -32,14 +32,8 @@ NSArray* RunOpenPanel(const OpenPanelOptions& options) {
   if (options.directory != nil) [panel setDirectoryURL:options.directory];
   [panel setAllowedFileTypes:options.types];
 
-  NSRunningApplication* front = nil;
-  if (options.ex) {
-    front = [[NSWorkspace sharedWorkspace] menuBarOwningApplication];
-    [NSApp activateIgnoringOtherApps:YES];
-  }
   NSArray* chosen = nil;
   if ([panel runModal] == NSModalResponseOK) chosen = options.ex ? [panel URLs] : [panel filenames];
-  if (options.ex) [front activateWithOptions:kGiveFrontBack];
   return chosen;
 }
 
@@ -59,12 +53,18 @@ NSString* RunSavePanel(const SavePanelOptions& options) {
   }
   if (options.defaultName != nil) [panel setNameFieldStringValue:options.defaultName];
 
-  NSRunningApplication* front = [[NSWorkspace sharedWorkspace] menuBarOwningApplication];
-  [NSApp activateIgnoringOtherApps:YES];
   NSString* chosen = nil;
   if ([panel runModal] == NSModalResponseOK) chosen = [[panel URL] path];
-  [front activateWithOptions:kGiveFrontBack];
   return chosen;
 }
+
+NSRunningApplication* TakeFront() {
+  [NSApplication sharedApplication];
+  NSRunningApplication* front = [[NSWorkspace sharedWorkspace] menuBarOwningApplication];
+  [NSApp activateIgnoringOtherApps:YES];
+  return front;
+}
+
+void GiveFrontBack(NSRunningApplication* front) { [front activateWithOptions:kGiveFrontBack]; }
 
 }  // namespace qorl::tavhtmlengine::util::fs

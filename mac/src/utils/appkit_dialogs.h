@@ -9,6 +9,7 @@
 #include <vector>
 
 @class NSArray;
+@class NSRunningApplication;
 @class NSString;
 @class NSURL;
 
@@ -21,8 +22,7 @@ struct OpenPanelOptions {
   NSURL* directory;  // nil: the panel's own
   NSString* prompt;  // nil: the panel's own
   NSArray* types;    // nil: every type
-  // The own application comes to the front for the panel and the one that was in front gets it
-  // back; the answer holds file URLs instead of file names.
+  // The answer holds file URLs instead of file names (the "Ex" form).
   bool ex;
 };
 
@@ -36,6 +36,11 @@ struct SavePanelOptions {
 };
 
 struct AppKitDialogs {
+  // Brings this application to the front for a panel and answers the one that had it,
+  // autoreleased (nil when none is known), for giveFrontBack, which the caller calls after the
+  // panel whether or not the panel raised.
+  NSRunningApplication* (*takeFront)();
+  void (*giveFrontBack)(NSRunningApplication* front);
   // The chosen file URLs (the "Ex" form) or file names, autoreleased; nil when cancelled.
   NSArray* (*runOpenPanel)(const OpenPanelOptions& options);
   // The chosen path, autoreleased; nil when cancelled.

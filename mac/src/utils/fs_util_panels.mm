@@ -68,9 +68,11 @@ OpenPanelRequest OpenRequest(const CefV8ValueList& arguments, bool ex) {
 // Runs the panel work with a Cocoa pool around it, given AppKit's half of it. Panels need the
 // shared application (with its connection to the window server); when the module cannot be
 // loaded, that cannot be had, or the panel work raises, nothing is chosen and the status says
-// the native failed, instead of an exception tearing through the script engine.
+// the native failed, instead of an exception tearing through the script engine. A panel that
+// takes the front gives it back to the application that had it, also when it raised.
 template <typename Work>
-NativeStatus RunPanel(const char* native, scoped_refptr<CefV8Value>& retval, Work&& work) {
+NativeStatus RunPanel(const char* native, bool takesFront, scoped_refptr<CefV8Value>& retval,
+                      Work&& work) {
   std::string result;
   std::string failure;
   const AppKitDialogs* dialogs = LoadAppKitDialogs(failure);
@@ -80,7 +82,16 @@ NativeStatus RunPanel(const char* native, scoped_refptr<CefV8Value>& retval, Wor
     return StatusFailed;
   }
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  NSException* raised = tav::cocoa::CatchNSException([&] { work(*dialogs, result); });
+  NSRunningApplication* front = nil;
+  NSException* raised = tav::cocoa::CatchNSException([&] {
+    if (takesFront) front = dialogs->takeFront();
+    work(*dialogs, result);
+  });
+  if (takesFront) {
+    NSException* notGivenBack =
+        tav::cocoa::CatchNSException([&] { dialogs->giveFrontBack(front); });
+    if (raised == nil) raised = notGivenBack;
+  }
   if (raised != nil) {
     result.clear();
     KTLog::Warn("%s: no panel could be shown: %s: %s", native, [[raised name] UTF8String],
@@ -93,22 +104,23 @@ NativeStatus RunPanel(const char* native, scoped_refptr<CefV8Value>& retval, Wor
 
 NativeStatus ShowOpenPanel(const char* native, const OpenPanelRequest& request,
                            scoped_refptr<CefV8Value>& retval) {
-  return RunPanel(native, retval, [&](const AppKitDialogs& dialogs, std::string& result) {
-    OpenPanelOptions options{};
-    options.allowMultiple = request.allowMultiple;
-    options.chooseDirectories = request.chooseDirectories;
-    options.title = ToNSString(request.title);
-    if (!request.directory.empty()) {
-      NSString* directory = ToNSString(request.directory);
-      options.directory =
-          request.ex ? [NSURL fileURLWithPath:directory] : [NSURL URLWithString:directory];
-    }
-    options.prompt = request.ex ? ToNSStringOrNil(request.prompt) : nil;
-    options.types = PanelFileTypes(request.fileTypes, WildcardTypes::kAny);
-    options.ex = request.ex;
-    NSArray* chosen = dialogs.runOpenPanel(options);
-    if (chosen != nil) NSArrayToJSONString(chosen, result, request.ex);
-  });
+  return RunPanel(
+      native, request.ex, retval, [&](const AppKitDialogs& dialogs, std::string& result) {
+        OpenPanelOptions options{};
+        options.allowMultiple = request.allowMultiple;
+        options.chooseDirectories = request.chooseDirectories;
+        options.title = ToNSString(request.title);
+        if (!request.directory.empty()) {
+          NSString* directory = ToNSString(request.directory);
+          options.directory =
+              request.ex ? [NSURL fileURLWithPath:directory] : [NSURL URLWithString:directory];
+        }
+        options.prompt = request.ex ? ToNSStringOrNil(request.prompt) : nil;
+        options.types = PanelFileTypes(request.fileTypes, WildcardTypes::kAny);
+        options.ex = request.ex;
+        NSArray* chosen = dialogs.runOpenPanel(options);
+        if (chosen != nil) NSArrayToJSONString(chosen, result, request.ex);
+      });
 }
 
 }  // namespace
@@ -146,7 +158,7 @@ NativeStatus ExecuteShowSaveDialogEx(const CefV8ValueList& arguments,
   const std::string defaultName = Text(arguments, 3);
   const std::string prompt = Text(arguments, 5);
   const std::string nameFieldLabel = Text(arguments, 6);
-  return RunPanel("ShowSaveDialogEx", retval,
+  return RunPanel("ShowSaveDialogEx", true, retval,
                   [&](const AppKitDialogs& dialogs, std::string& result) {
                     SavePanelOptions options{};
                     options.title = ToNSStringOrNil(title);
