@@ -13,6 +13,7 @@
 #include "foundation/base/IKTAutoReleasePool.h"
 #include "foundation/base/KTRef.h"
 #include "foundation/data/IKTString.h"
+#include "foundation/util/JSONReader.h"
 #include "foundation/util/KTJson.h"
 #include "ratio_reporter.h"
 
@@ -69,6 +70,39 @@ void BM_KTJsonParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.size()));
 }
 
+// The bridge's reading alone, over the same UTF-16 units KTJson::Parse reads, with no values
+// made: how much of the parse's time is left for making the foundation's values.
+struct CountingHandler {
+  size_t events = 0;
+  bool Null() { return ++events; }
+  bool Bool(bool) { return ++events; }
+  bool Int(int) { return ++events; }
+  bool Uint(unsigned) { return ++events; }
+  bool Int64(int64_t) { return ++events; }
+  bool Uint64(uint64_t) { return ++events; }
+  bool Double(double) { return ++events; }
+  bool String(const uint16_t*, size_t) { return ++events; }
+  bool Key(const uint16_t*, size_t) { return ++events; }
+  bool StartObject() { return ++events; }
+  bool EndObject() { return ++events; }
+  bool StartArray() { return ++events; }
+  bool EndArray() { return ++events; }
+  void Restart() { events = 0; }
+};
+
+void BM_KTJsonReadAlone(benchmark::State& state) {
+  const std::string document = Document(state.range(0));
+  KTRef<IKTString> text = IKTString::Create(IKTString::UTF8String(document.c_str()));
+  for (auto _ : state) {
+    CountingHandler handler;
+    const bool read = ktfoundation::util::json::ReadJSON(
+        text->CharactersPtrNoCopy(), static_cast<size_t>(text->Length()), 512, handler);
+    benchmark::DoNotOptimize(read);
+    benchmark::DoNotOptimize(handler.events);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.size()));
+}
+
 void BM_RapidJsonParse(benchmark::State& state) {
   const std::string document = Document(state.range(0));
   for (auto _ : state) {
@@ -108,6 +142,7 @@ void BM_RapidJsonWrite(benchmark::State& state) {
 
 BENCHMARK(BM_KTJsonParse)->DenseRange(0, 2);
 BENCHMARK(BM_RapidJsonParse)->DenseRange(0, 2);
+BENCHMARK(BM_KTJsonReadAlone)->DenseRange(0, 2);
 BENCHMARK(BM_KTJsonToString)->DenseRange(0, 2);
 BENCHMARK(BM_RapidJsonWrite)->DenseRange(0, 2);
 
@@ -118,6 +153,7 @@ int main(int argc, char** argv) {
   std::vector<ktfoundation::bench::Ratio> ratios;
   for (const std::string kind : {"/0", "/1", "/2"}) {
     ratios.push_back({"BM_KTJsonParse" + kind, "BM_RapidJsonParse" + kind, Goal::RatioAtMost(1.5)});
+    ratios.push_back({"BM_KTJsonReadAlone" + kind, "BM_RapidJsonParse" + kind});
     ratios.push_back(
         {"BM_KTJsonToString" + kind, "BM_RapidJsonWrite" + kind, Goal::RatioAtMost(1.5)});
   }
