@@ -34,6 +34,19 @@ LaunchOptions Options(std::vector<std::string> arguments) {
   return options;
 }
 
+// What the driver reported when the request failed; a request that did not fail is a failure of
+// the test, reported as the empty text.
+template <typename Request>
+std::string DriverErrorOf(Request request) {
+  try {
+    request();
+  } catch (const DriverError& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "the request did not fail";
+  return "";
+}
+
 class DriverTest : public ::testing::Test {
  protected:
   // A render process with its main frame.
@@ -235,13 +248,8 @@ TEST_F(DriverTest, FinishEndsTheProcessWithTheGivenCodeAfterReleasingContexts) {
 
 TEST_F(DriverTest, ACrashIsReportedWithItsSignal) {
   Launch();
-  try {
-    driver_->Eval(main_, "test.crash()");
-    FAIL() << "the script returned";
-  } catch (const DriverError& error) {
-    EXPECT_NE(std::string(error.what()).find("killed by signal 6"), std::string::npos)
-        << error.what();
-  }
+  EXPECT_THAT(DriverErrorOf([&] { driver_->Eval(main_, "test.crash()"); }),
+              HasSubstr("killed by signal 6"));
   EXPECT_EQ(driver_->WaitForExit(), ExitStatus::Signaled(SIGABRT));
 }
 
@@ -250,13 +258,8 @@ TEST_F(DriverTest, AHungProcessIsReportedAndKilled) {
   options.timeout = std::chrono::milliseconds(300);
   driver_ = std::make_unique<RenderProcessDriver>(options);
   main_ = driver_->CreateFrame("main");
-  try {
-    driver_->Eval(main_, "while (true) {}");
-    FAIL() << "the script returned";
-  } catch (const DriverError& error) {
-    EXPECT_NE(std::string(error.what()).find("no answer within 300 ms"), std::string::npos)
-        << error.what();
-  }
+  EXPECT_THAT(DriverErrorOf([&] { driver_->Eval(main_, "while (true) {}"); }),
+              HasSubstr("no answer within 300 ms"));
   EXPECT_THROW(driver_->WaitForExit(), DriverError);
   EXPECT_EQ(driver_->Kill(), ExitStatus::Signaled(SIGKILL));
 }
@@ -273,13 +276,9 @@ TEST_F(DriverTest, AScriptCallCanHaveALimitOfItsOwn) {
   EXPECT_TRUE(result.ok) << result.exception;
   EXPECT_EQ(result.text, "waited");
   EXPECT_EQ(Text("'the launch timeout holds again'"), "the launch timeout holds again");
-  try {
-    driver_->Eval(main_, "while (true) {}", std::chrono::milliseconds(200));
-    FAIL() << "the script returned";
-  } catch (const DriverError& error) {
-    EXPECT_NE(std::string(error.what()).find("no answer within 200 ms"), std::string::npos)
-        << error.what();
-  }
+  EXPECT_THAT(DriverErrorOf(
+                  [&] { driver_->Eval(main_, "while (true) {}", std::chrono::milliseconds(200)); }),
+              HasSubstr("no answer within 200 ms"));
   EXPECT_EQ(driver_->Kill(), ExitStatus::Signaled(SIGKILL));
 }
 
@@ -289,13 +288,9 @@ TEST_F(DriverTest, AMisuseInTheRenderProcessFailsTheRequestWithItsRule) {
   LaunchOptions options = Options({"--type=renderer"});
   options.timeout = std::chrono::seconds(120);
   Launch(options);
-  try {
-    driver_->Eval(main_, "test.misuse()");
-    FAIL() << "the script returned";
-  } catch (const DriverError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("CEF API misuse: CefV8Context::Eval: the code is empty"));
-    EXPECT_THAT(error.what(), Not(HasSubstr("no answer within")));
-  }
+  const std::string reported = DriverErrorOf([&] { driver_->Eval(main_, "test.misuse()"); });
+  EXPECT_THAT(reported, HasSubstr("CEF API misuse: CefV8Context::Eval: the code is empty"));
+  EXPECT_THAT(reported, Not(HasSubstr("no answer within")));
   EXPECT_EQ(driver_->WaitForExit(), ExitStatus::Signaled(SIGABRT));
 }
 
@@ -314,15 +309,13 @@ TEST_F(DriverTest, AMalformedFrameFromTheRenderProcessFailsTheRequestAtOnce) {
     options.timeout = std::chrono::seconds(120);
     Launch(options);
     const std::string code = std::string("test.raw(") + "'" + c.payload + "')";
-    try {
+    const std::string reported = DriverErrorOf([&] {
       driver_->Eval(main_, code);
       // The raw frame may come in after the reply: the next request fails then.
       driver_->Eval(main_, "1");
-      FAIL() << c.payload << ": no request failed";
-    } catch (const DriverError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.reported)) << c.payload;
-      EXPECT_THAT(error.what(), Not(HasSubstr("no answer within"))) << c.payload;
-    }
+    });
+    EXPECT_THAT(reported, HasSubstr(c.reported)) << c.payload;
+    EXPECT_THAT(reported, Not(HasSubstr("no answer within"))) << c.payload;
     // The channel goes on.
     EXPECT_EQ(Text("'still here'"), "still here");
     EXPECT_EQ(driver_->Finish(), ExitStatus::Exited(0));
