@@ -56,6 +56,7 @@ enum class State : uint8_t { kUnused, kOpen, kClosed };
 struct Cache {
   FreeBlock* heads[kClasses];
   size_t bytes;
+  size_t evictNext;  // the class where making room starts looking
   State state;
 };
 
@@ -80,6 +81,27 @@ void CloseAtThreadEnd(void* cache) {
   Cache& ending = *static_cast<Cache*>(cache);
   Drain(ending);
   ending.state = State::kClosed;
+}
+
+// Gives blocks of other classes back to the heap until a block of class `index` fits, so that
+// the cache holds what the thread frees now rather than what it freed first; false when only
+// blocks of that class are kept (the cache is full of them).
+bool MakeRoom(Cache& cache, size_t index) {
+  size_t victim = cache.evictNext;
+  while (cache.bytes + ClassBytes(index) > SmallBlockCache::kMostBytes) {
+    size_t looked = 0;
+    while (looked < kClasses && (victim == index || cache.heads[victim] == nullptr)) {
+      victim = (victim + 1) % kClasses;
+      ++looked;
+    }
+    if (looked == kClasses) return false;
+    FreeBlock* given = cache.heads[victim];
+    cache.heads[victim] = given->next;
+    cache.bytes -= ClassBytes(victim);
+    free(given);
+  }
+  cache.evictNext = victim;
+  return true;
 }
 
 bool Open(Cache& cache) {
@@ -114,7 +136,8 @@ bool SmallBlockCache::Keep(void* block) noexcept {
   Cache& cache = tCache;
   if (cache.state != State::kOpen && (cache.state == State::kClosed || !Open(cache))) return false;
   const size_t index = BlockSize(block) / kGranule;
-  if (index == 0 || index >= kClasses || cache.bytes + ClassBytes(index) > kMostBytes) return false;
+  if (index == 0 || index >= kClasses) return false;
+  if (cache.bytes + ClassBytes(index) > kMostBytes && !MakeRoom(cache, index)) return false;
   FreeBlock* kept = static_cast<FreeBlock*>(block);
   kept->next = cache.heads[index];
   cache.heads[index] = kept;

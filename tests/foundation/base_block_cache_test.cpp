@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,26 @@ TEST_F(SmallBlockCacheTest, AThreadKeepsNoMoreThanItsShare) {
   ReleaseAll(objects);
   EXPECT_LE(SmallBlockCache::KeptBytes(), SmallBlockCache::kMostBytes);
   EXPECT_GE(SmallBlockCache::KeptBytes(), SmallBlockCache::kMostBytes - 64);
+}
+
+// A cache full of blocks of one size makes room for those freed now: a thread that went from
+// making maps to making numbers has its numbers' blocks kept.
+TEST_F(SmallBlockCacheTest, AFullCacheMakesRoomForTheBlocksFreedNow) {
+  std::vector<IKTType*> maps = Make<Sized<320>>(2 * SmallBlockCache::kMostBytes / 320);
+  ReleaseAll(maps);
+  std::vector<IKTType*> numbers = Make<Sized<24>>(1000);
+  ReleaseAll(numbers);
+  EXPECT_LE(SmallBlockCache::KeptBytes(), SmallBlockCache::kMostBytes);
+  std::vector<void*> kept;
+  while (void* block = SmallBlockCache::Take(24)) kept.push_back(block);
+  for (void* block : kept) free(block);
+  // The heap hands out some blocks larger than asked, which go to the class of their size.
+  EXPECT_GE(kept.size(), 900u);
+  // A cache full of one class keeps no more of it.
+  SmallBlockCache::GiveBack();
+  numbers = Make<Sized<24>>(2 * SmallBlockCache::kMostBytes / 24);
+  ReleaseAll(numbers);
+  EXPECT_LE(SmallBlockCache::KeptBytes(), SmallBlockCache::kMostBytes);
 }
 
 TEST_F(SmallBlockCacheTest, TheFailureHookStillRefusesWhatACachedBlockCouldServe) {
